@@ -1,0 +1,2 @@
+// Placeholder until the per-file pipeline lands.
+namespace vorn::compiler {}

@@ -1,0 +1,2 @@
+// Placeholder until the static evaluators land.
+namespace vorn::expr {}

@@ -1,0 +1,79 @@
+// A bump allocator for everything one file's front end builds: syntax tree, lists, decoded
+// strings, scope tables. Objects placed here must be trivially destructible; the whole arena
+// is released at once when the job that owns it ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace vorn {
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena();
+
+  // Throws std::bad_alloc when the system has no memory left.
+  void* allocate(size_t size, size_t align) {
+    uintptr_t p = (reinterpret_cast<uintptr_t>(cursor_) + (align - 1)) & ~(uintptr_t(align) - 1);
+    if (p + size > reinterpret_cast<uintptr_t>(limit_) || cursor_ == nullptr) {
+      return allocate_slow(size, align);
+    }
+    cursor_ = reinterpret_cast<char*>(p + size);
+    return reinterpret_cast<void*>(p);
+  }
+
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena objects are never destroyed");
+    return new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  }
+
+  // An uninitialised array of n trivially copyable elements.
+  template <class T>
+  T* allocate_array(size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(allocate(n * sizeof(T), alignof(T)));
+  }
+
+  template <class T>
+  std::span<T> copy_array(std::span<const T> items) {
+    if (items.empty()) return {};
+    T* out = allocate_array<T>(items.size());
+    std::memcpy(static_cast<void*>(out), items.data(), items.size() * sizeof(T));
+    return {out, items.size()};
+  }
+
+  std::string_view copy_string(std::string_view text) {
+    if (text.empty()) return {};
+    char* out = allocate_array<char>(text.size());
+    std::memcpy(out, text.data(), text.size());
+    return {out, text.size()};
+  }
+
+  // Bytes handed out so far, blocks' slack included (for benchmarks and tests).
+  size_t bytes_reserved() const { return reserved_; }
+
+ private:
+  struct Block {
+    Block* previous;
+    size_t size;
+  };
+  void* allocate_slow(size_t size, size_t align);
+
+  Block* head_ = nullptr;
+  char* cursor_ = nullptr;
+  char* limit_ = nullptr;
+  size_t reserved_ = 0;
+};
+
+}  // namespace vorn
