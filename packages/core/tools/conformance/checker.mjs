@@ -1,0 +1,54 @@
+// Builds the native parse_check tool and runs files through it. parse_check ends itself on a
+// crash or hang after naming the file; the run then goes on with the files that have no
+// verdict yet, so one bad file never hides the verdicts of the others.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { cacheDir, here } from './corpus.mjs';
+
+export const coreDir = path.resolve(here, '..', '..');
+
+export function buildTools(buildDir, targets = ['parse_check']) {
+  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DVORN_BUILD_TOOLS=ON',
+    '-DVORN_BUILD_MODULE=OFF', '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync('cmake', ['--build', buildDir, '-j6', '--target', ...targets],
+    { stdio: ['ignore', 'ignore', 'inherit'] });
+  return path.join(buildDir, 'tools');
+}
+
+function parseLines(stdout, results) {
+  for (const line of stdout.split('\n')) {
+    if (!line) continue;
+    const [status, file, ...detail] = line.split('\t');
+    results.set(file, { status, detail: detail.join(' ') });
+  }
+}
+
+// files: absolute paths -> Map path -> { status, detail }.
+export function runParseCheck(binary, files, { jobs = 6, timeout = 60, allErrors = false } = {}) {
+  const results = new Map();
+  let pending = files;
+  while (pending.length > 0) {
+    const list = path.join(cacheDir, 'parse-check-files.txt');
+    writeFileSync(list, pending.join('\n') + '\n');
+    const args = ['-j', String(jobs), '--timeout', String(timeout), `@${list}`];
+    if (allErrors) args.unshift('--all-errors');
+    const run = spawnSync(binary, args, { encoding: 'utf8', maxBuffer: 1 << 30 });
+    const before = results.size;
+    parseLines(run.stdout ?? '', results);
+    pending = pending.filter((f) => !results.has(f));
+    if (pending.length > 0 && results.size === before) {
+      // No progress: the tool died without naming a file. Blame the files one by one.
+      if (pending.length === 1 || jobs === 1) {
+        results.set(pending[0], { status: 'crash', detail: `exit ${run.status ?? run.signal}` });
+      } else {
+        for (const f of pending) {
+          const one = runParseCheck(binary, [f], { jobs: 1, timeout, allErrors });
+          results.set(f, one.get(f));
+        }
+      }
+      pending = pending.filter((f) => !results.has(f));
+    }
+  }
+  return results;
+}

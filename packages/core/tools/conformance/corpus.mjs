@@ -1,0 +1,73 @@
+// The pinned packages and the files of each that the conformance run and the benchmarks use:
+// a package's src/ folders when it ships them (its own code as written), else the JavaScript
+// and TypeScript files of its tarball; node_modules below a package is never entered.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+export const cacheDir = path.join(here, '.cache');
+export const modulesDir = path.join(cacheDir, 'node_modules');
+
+const sourcePattern = /\.(js|mjs|cjs|jsx|ts|tsx|mts|cts)$/;
+
+// roots: folders under the package; shallow: only the folder's own files.
+export const packages = [
+  { name: 'three', roots: ['src', 'examples/jsm'] },
+  { name: 'typescript', roots: ['lib'], shallow: true },
+  { name: '@babel/parser', roots: ['.'] },
+  { name: 'react-dom', roots: ['.'] },
+  { name: 'lodash-es', roots: ['.'] },
+  { name: 'preact', roots: ['src', 'compat/src', 'hooks/src', 'debug/src', 'devtools/src',
+    'jsx-runtime/src', 'test-utils/src'] },
+  { name: '@types/node', roots: ['.'] },
+  { name: '@types/react', roots: ['.'] },
+  { name: '@tanstack/react-query', roots: ['src'] },
+  { name: '@tanstack/react-router', roots: ['src'] },
+  { name: '@blueprintjs/core', roots: ['src'] },
+  { name: 'effect', roots: ['src'] },
+];
+
+function walk(dir, shallow, out) {
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      if (!shallow && entry.name !== 'node_modules') walk(full, shallow, out);
+    } else if (entry.isFile() && sourcePattern.test(entry.name)) {
+      out.push(full);
+    }
+  }
+}
+
+// Installs the pinned set into .cache unless the installed manifest already matches.
+export function ensureInstalled() {
+  const wanted = readFileSync(path.join(here, 'package.json'), 'utf8');
+  const manifest = path.join(cacheDir, 'package.json');
+  const installed = existsSync(manifest) ? readFileSync(manifest, 'utf8') : '';
+  if (installed === wanted && existsSync(modulesDir)) return;
+  console.error('installing the pinned packages into', cacheDir);
+  execFileSync('mkdir', ['-p', cacheDir]);
+  execFileSync('cp', [path.join(here, 'package.json'), manifest]);
+  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--ignore-scripts',
+    '--legacy-peer-deps', '--no-package-lock'], { cwd: cacheDir, stdio: 'inherit' });
+}
+
+// [{ pkg, file (absolute), rel (from node_modules), size }] in a stable order.
+export function selectFiles(only) {
+  const files = [];
+  for (const spec of packages) {
+    if (only && !only.includes(spec.name)) continue;
+    const found = [];
+    for (const root of spec.roots) {
+      const dir = path.join(modulesDir, spec.name, root);
+      if (existsSync(dir)) walk(dir, spec.shallow, found);
+    }
+    found.sort();
+    for (const file of found) {
+      files.push({ pkg: spec.name, file, rel: path.relative(modulesDir, file),
+        size: statSync(file).size });
+    }
+  }
+  return files;
+}

@@ -1,0 +1,160 @@
+// Conformance run: every source file of the pinned packages through our parser and scope
+// analysis (the native parse_check tool), judged against the oracle parsers. Prints per package
+// the counts, then every false rejection (grouped by our message), every false acceptance,
+// every panic, crash, hang and semantic error, the disputed files apart, and the invalid
+// snippets; writes the same report as Markdown to --report (lists capped per group there).
+//
+// Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
+//                                       [--report FILE] [--cap N]
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { buildTools, coreDir, runParseCheck } from './checker.mjs';
+import { cacheDir, ensureInstalled, modulesDir, packages, selectFiles } from './corpus.mjs';
+import { checkSnippets, snippetReport } from './invalid-snippets.mjs';
+
+function parseArgs(argv) {
+  const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
+    report: path.join(cacheDir, 'report.md'), cap: 25 };
+  for (let i = 0; i < argv.length; ++i) {
+    const value = () => argv[++i];
+    if (argv[i] === '--build-dir') options.buildDir = path.resolve(value());
+    else if (argv[i] === '--jobs') options.jobs = Number(value());
+    else if (argv[i] === '--package') options.only.push(value());
+    else if (argv[i] === '--report') options.report = path.resolve(value());
+    else if (argv[i] === '--cap') options.cap = Number(value());
+    else throw new Error(`unknown argument ${argv[i]}`);
+  }
+  return options;
+}
+
+const parseAccepted = (status) => status === 'ok' || status === 'semantic';
+const brokenStatuses = ['panic', 'crash', 'hang', 'throw'];
+
+function classify(files, verdicts, ours) {
+  return files.map((f) => {
+    const oracle = verdicts.get(f.rel);
+    const mine = ours.get(f.file) ?? { status: 'crash', detail: 'no verdict' };
+    const accepted = parseAccepted(mine.status);
+    return { ...f, oracle, mine,
+      falseRejection: oracle.verdict === 'valid' && !accepted,
+      falseAcceptance: oracle.verdict === 'invalid' && accepted };
+  });
+}
+
+function packageRows(results) {
+  return packages.map(({ name }) => {
+    const mine = results.filter((r) => r.pkg === name);
+    const count = (pred) => mine.filter(pred).length;
+    return { name, files: mine.length, mb: mine.reduce((s, r) => s + r.size, 0) / 1e6,
+      valid: count((r) => r.oracle.verdict === 'valid'),
+      invalid: count((r) => r.oracle.verdict === 'invalid'),
+      disputed: count((r) => r.oracle.verdict === 'disputed'),
+      accept: count((r) => r.mine.status === 'ok'),
+      falseRej: count((r) => r.falseRejection), falseAcc: count((r) => r.falseAcceptance),
+      broken: count((r) => brokenStatuses.includes(r.mine.status)),
+      semantic: count((r) => r.mine.status === 'semantic') };
+  }).filter((row) => row.files > 0);
+}
+
+function table(rows) {
+  const head = '| package | files | MB | oracle-valid | oracle-invalid | disputed | we accept | false rejections | false acceptances | panics/crashes | semantic errors |';
+  const out = [head, head.replace(/[^|]+/g, '---')];
+  const total = { name: '**total**' };
+  for (const row of rows) {
+    for (const [k, v] of Object.entries(row)) if (k !== 'name') total[k] = (total[k] ?? 0) + v;
+  }
+  for (const r of [...rows, total]) {
+    out.push(`| ${r.name} | ${r.files} | ${r.mb.toFixed(1)} | ${r.valid} | ${r.invalid} | ${r.disputed} | ${r.accept} | ${r.falseRej} | ${r.falseAcc} | ${r.broken} | ${r.semantic} |`);
+  }
+  return out.join('\n');
+}
+
+// Messages differ only in their positions: group on the text with positions blanked out.
+const messageGroup = (detail) =>
+  (detail || '(no message)').replace(/ \(\+\d+ more\)$/, '').replace(/\d+:\d+/g, 'L:C');
+const lineOf = (detail) => /(\d+):\d+/.exec(detail ?? '')?.[1];
+
+function groupedList(title, items, cap) {
+  if (items.length === 0) return [];
+  const groups = new Map();
+  for (const r of items) {
+    const key = messageGroup(r.mine.detail);
+    groups.set(key, [...(groups.get(key) ?? []), r]);
+  }
+  const out = [`## ${title} (${items.length})`, ''];
+  for (const [message, members] of [...groups].sort((a, b) => b[1].length - a[1].length)) {
+    out.push(`### ${members.length} × ${message}`, '');
+    for (const r of members.slice(0, cap)) {
+      const at = lineOf(r.mine.detail);
+      out.push(`- ${r.rel}${at ? `:${at}` : ''} — ${r.mine.detail}`);
+    }
+    if (members.length > cap) out.push(`- … and ${members.length - cap} more`);
+    out.push('');
+  }
+  return out;
+}
+
+function oracleSays(r) {
+  const parts = [];
+  if (r.oracle.tsError) parts.push(`TypeScript: ${r.oracle.tsError}`);
+  if (r.oracle.babelError) parts.push(`Babel: ${r.oracle.babelError}`);
+  return parts.join('; ') || 'both oracles accept';
+}
+
+function plainList(title, items, cap, describe) {
+  if (items.length === 0) return [];
+  const out = [`## ${title} (${items.length})`, ''];
+  for (const r of items.slice(0, cap)) out.push(`- ${r.rel} — ${describe(r)}`);
+  if (items.length > cap) out.push(`- … and ${items.length - cap} more`);
+  return [...out, ''];
+}
+
+function report(results, snippets, context, cap) {
+  const rows = packageRows(results);
+  const pick = (pred) => results.filter(pred);
+  const ours = (r) => `ours: ${r.mine.status}${r.mine.detail ? ` ${r.mine.detail}` : ''}`;
+  return [
+    `# Conformance report`, '',
+    `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}. Files are under ${modulesDir}.`,
+    `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`, '',
+    table(rows), '',
+    ...groupedList('False rejections', pick((r) => r.falseRejection), cap),
+    ...plainList('False acceptances', pick((r) => r.falseAcceptance), cap,
+      (r) => `${oracleSays(r)}`),
+    ...plainList('Panics, crashes, hangs', pick((r) => brokenStatuses.includes(r.mine.status)),
+      cap, ours),
+    ...groupedList('Semantic errors', pick((r) => r.mine.status === 'semantic'), cap),
+    ...plainList('Disputed (the oracles disagree; not counted above)',
+      pick((r) => r.oracle.verdict === 'disputed'), cap, (r) => `${oracleSays(r)}; ${ours(r)}`),
+    '## Invalid snippets', '', snippetReport(snippets), '',
+  ].join('\n');
+}
+
+const git = (...args) => {
+  try {
+    return execFileSync('git', args, { cwd: coreDir, encoding: 'utf8' }).trim();
+  } catch {
+    return '?';
+  }
+};
+
+const options = parseArgs(process.argv.slice(2));
+ensureInstalled();
+const { oracleVersions } = await import('./oracle.mjs');
+const { oracleVerdicts } = await import('./verdicts.mjs');
+const toolsDir = buildTools(options.buildDir);
+const files = selectFiles(options.only.length ? options.only : null);
+const { verdicts, computed } = await oracleVerdicts(files, oracleVersions);
+const started = performance.now();
+const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => f.file),
+  { jobs: options.jobs });
+const seconds = (performance.now() - started) / 1000;
+const results = classify(files, verdicts, ours);
+const snippets = await checkSnippets(toolsDir);
+const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
+  time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
+  seconds, jobs: options.jobs, computed };
+console.log(report(results, snippets, context, Infinity));
+writeFileSync(options.report, report(results, snippets, context, options.cap));
+console.error(`report written to ${options.report}`);
