@@ -1,0 +1,57 @@
+#!/bin/bash
+# The native tests and the node tests under AddressSanitizer + UndefinedBehaviorSanitizer, and
+# the worker-pool tests under ThreadSanitizer.
+#
+#   tools/sanitize.sh            all three stages
+#   tools/sanitize.sh asan|tsan  one of them
+#
+# The node tests load a sanitized copy of the module from build/sanitize (through
+# VORN_TRANSLATE_NATIVE) into an ordinary node, with the ASan runtime preloaded; leak checks are
+# off there because node itself is not built for them. Environment: VORN_SANITIZE_JOBS
+# (build parallelism, default 6).
+set -euo pipefail
+core=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${VORN_SANITIZE_JOBS:-6}
+stage=${1:-all}
+node_include=$(node -p "require('path').join(require('path').dirname(process.execPath), '..', 'include', 'node')")
+
+configure() {  # build-dir sanitizers
+  cmake -S "$core" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BUILD_TESTS=ON \
+    -DVORN_SANITIZE="$2" -DNODE_INCLUDE_DIR="$node_include" >/dev/null
+}
+
+# Undefined behaviour aborts instead of printing and going on.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+asan() {
+  local build=$core/build/sanitize
+  configure "$build" address,undefined
+  cmake --build "$build" -j "$jobs"
+  echo "== native tests (address,undefined)"
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+  echo "== node tests against the sanitized module"
+  local module
+  module=$(find "$build" -name vorn_translate_native.node -print -quit)
+  [ -n "$module" ] || { echo "no sanitized module was built" >&2; exit 1; }
+  local tests=("$core"/test/*.test.mjs)
+  (cd "$core" && VORN_TRANSLATE_NATIVE=$module \
+    LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
+    ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 \
+    node --test "${tests[@]}")
+}
+
+tsan() {
+  local build=$core/build/sanitize-thread
+  configure "$build" thread
+  cmake --build "$build" --target test_lib -j "$jobs"
+  echo "== worker pool tests (thread)"
+  # TSan needs the address layout that ASLR with large mmap randomisation breaks on new kernels.
+  setarch "$(uname -m)" -R "$build/test_lib" --gtest_filter="${VORN_TSAN_FILTER:-*Pool*:*CompileAll*}"
+}
+
+case "$stage" in
+  asan) asan ;;
+  tsan) tsan ;;
+  all) asan && tsan ;;
+  *) echo "usage: $0 [asan|tsan|all]" >&2; exit 2 ;;
+esac
