@@ -1,0 +1,84 @@
+#include "compiler/compile_file.h"
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+#include "compiler/diagnostic.h"
+#include "compiler/read_source.h"
+#include "compiler/source_kind_of.h"
+#include "semantic/semantic.h"
+#include "support/arena.h"
+#include "support/utf8.h"
+#include "syntax/parser.h"
+
+namespace vorn::compiler {
+namespace {
+
+constexpr std::string_view kLibraryName = "@vorn-translate";
+
+FileResult file_failure(std::string_view path, std::string_view message) {
+  FileResult result;
+  result.diagnostics.push_back(file_diagnostic(path, message));
+  return result;
+}
+
+// All parser errors of a file form one entry, one line per error.
+FileResult parser_failure(std::string_view path, const std::vector<std::string> &errors) {
+  std::string joined;
+  for (const std::string &error : errors) {
+    if (!joined.empty())
+      joined += '\n';
+    joined += file_diagnostic(path, error);
+  }
+  FileResult result;
+  result.diagnostics.push_back(std::move(joined));
+  return result;
+}
+
+FileResult compile_text(const std::string &display_path, std::string_view text,
+                        syntax::SourceKind kind) {
+  // Spans are 32-bit byte offsets: a larger text cannot be represented, so it is not parsed.
+  if (text.size() >= (uint64_t(1) << 32))
+    return file_failure(display_path, "parser panicked");
+  Arena arena;
+  syntax::ParseResult parsed = syntax::parse(arena, text, kind);
+  if (parsed.panicked)
+    return file_failure(display_path, "parser panicked");
+  if (!parsed.errors.empty())
+    return parser_failure(display_path, parsed.errors);
+
+  semantic::SemanticResult scopes = semantic::analyze_scopes(arena, *parsed.program, text, kind);
+  if (!scopes.errors.empty()) {
+    FileResult result;
+    for (const std::string &error : scopes.errors) {
+      result.diagnostics.push_back(file_diagnostic(display_path, error));
+    }
+    return result;
+  }
+
+  FileResult result;
+  // The translation analysis runs here, on the clean program, its scopes and comments.
+  return result;
+}
+
+} // namespace
+
+FileResult compile_file(std::string path) {
+  const std::string display_path = utf8_lossy(path);
+  auto kind = source_kind_of(path);
+  if (auto *unknown = std::get_if<UnknownExtension>(&kind)) {
+    return file_failure(display_path,
+                        std::string("Unknown file extension: ").append(unknown->message));
+  }
+  auto source = read_source(path);
+  if (auto *error = std::get_if<ReadError>(&source)) {
+    return file_failure(display_path, error->message);
+  }
+  const std::string &text = std::get<std::string>(source);
+  if (std::string_view(text).find(kLibraryName) == std::string_view::npos)
+    return {};
+  return compile_text(display_path, text, std::get<syntax::SourceKind>(kind));
+}
+
+} // namespace vorn::compiler

@@ -1,2 +1,0 @@
-// Placeholder until the per-file pipeline lands.
-namespace vorn::compiler {}

@@ -1,0 +1,101 @@
+#include "lib/compile_all.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_set>
+
+#include "compiler/compile_file.h"
+#include "lib/pool.h"
+#include "support/hash.h"
+#include "support/utf8.h"
+
+namespace vorn::lib {
+namespace {
+
+// A job that threw instead of returning its FileResult; it fails the whole call.
+enum class Fault : uint8_t { None, OutOfMemory, Internal };
+
+struct Slot {
+  compiler::FileResult result;
+  Fault fault = Fault::None;
+  std::string what;
+};
+
+void compile_into(const std::string &path, Slot &slot) noexcept {
+  try {
+    slot.result = compiler::compile_file(path);
+  } catch (const std::bad_alloc &) {
+    slot.fault = Fault::OutOfMemory;
+  } catch (const std::exception &error) {
+    slot.fault = Fault::Internal;
+    try {
+      slot.what = error.what();
+    } catch (...) {
+    }
+  } catch (...) {
+    slot.fault = Fault::Internal;
+  }
+}
+
+Error fault_error(const Slot &slot, const std::string &path) {
+  std::string shown = utf8_lossy(path);
+  if (slot.fault == Fault::OutOfMemory)
+    return {kGenericFailure, "out of memory while compiling " + shown};
+  std::string reason = "internal error while compiling " + shown;
+  if (!slot.what.empty())
+    reason += ": " + slot.what;
+  return {kGenericFailure, reason};
+}
+
+// Byte-wise order of the UTF-8 texts: unsigned bytes, a prefix first.
+bool utf8_less(const std::string &a, const std::string &b) {
+  return std::string_view(a) < std::string_view(b);
+}
+
+} // namespace
+
+Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) {
+  std::unordered_set<std::string, StringHash, std::equal_to<>> keys;
+  std::vector<std::string> diagnostics;
+  for (compiler::FileResult &result : results) {
+    for (std::string &key : result.keys)
+      keys.insert(std::move(key));
+    for (std::string &diagnostic : result.diagnostics)
+      diagnostics.push_back(std::move(diagnostic));
+  }
+  if (!diagnostics.empty()) {
+    std::string reason;
+    for (size_t i = 0; i < diagnostics.size(); ++i) {
+      if (i > 0)
+        reason += '\n';
+      reason += diagnostics[i];
+    }
+    return Error{kGenericFailure, std::move(reason)};
+  }
+  CompileResult compiled;
+  compiled.translation_keys.reserve(keys.size());
+  while (!keys.empty()) {
+    compiled.translation_keys.push_back(std::move(keys.extract(keys.begin()).value()));
+  }
+  std::sort(compiled.translation_keys.begin(), compiled.translation_keys.end(), utf8_less);
+  return compiled;
+}
+
+Result<CompileResult> compile_all(std::vector<std::string> paths) {
+  WorkerPool *pool = WorkerPool::get();
+  if (pool == nullptr)
+    return Error{kGenericFailure, "could not start any worker thread"};
+  std::vector<Slot> slots(paths.size());
+  pool->run(paths.size(), [&](size_t i) { compile_into(paths[i], slots[i]); });
+
+  std::vector<compiler::FileResult> results;
+  results.reserve(slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].fault != Fault::None)
+      return fault_error(slots[i], paths[i]);
+    results.push_back(std::move(slots[i].result));
+  }
+  return merge_results(results);
+}
+
+} // namespace vorn::lib

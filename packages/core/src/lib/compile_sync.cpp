@@ -1,0 +1,14 @@
+#include "lib/compile_sync.h"
+
+#include "lib/find_source_files.h"
+
+namespace vorn::lib {
+
+Result<CompileResult> compile_sync(const std::vector<std::string> &patterns) {
+  Result<PathSet> files = find_source_files(patterns);
+  if (!files.ok())
+    return std::move(files.error());
+  return compile_all(std::move(files.value().paths()));
+}
+
+} // namespace vorn::lib

@@ -1,0 +1,36 @@
+#include "lib/find_source_files.h"
+
+#include "lib/glob.h"
+#include "lib/walk.h"
+
+namespace vorn::lib {
+
+Result<PathSet> find_source_files(const std::vector<std::string> &patterns) {
+  PathSet base_dirs;
+  for (const std::string &pattern : patterns)
+    base_dirs.insert(base_dir(pattern));
+
+  std::vector<Glob> globs;
+  globs.reserve(patterns.size());
+  for (const std::string &pattern : patterns)
+    globs.emplace_back(pattern);
+
+  PathSet files;
+  auto select = [&](const std::string &path, EntryType type) {
+    if (type != EntryType::File)
+      return;
+    for (Glob &glob : globs) {
+      if (glob.matches(path)) {
+        files.insert(path);
+        return;
+      }
+    }
+  };
+  for (const std::string &root : base_dirs.paths()) {
+    if (auto error = walk(root, select))
+      return Error{kGenericFailure, walk_error_text(*error)};
+  }
+  return files;
+}
+
+} // namespace vorn::lib

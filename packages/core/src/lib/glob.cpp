@@ -1,0 +1,373 @@
+#include "lib/glob.h"
+
+#include <optional>
+#include <utility>
+
+namespace vorn::lib {
+namespace {
+
+constexpr int kMaxGroupDepth = 10;
+
+bool is_separator(uint8_t byte) { return byte == '/' || byte == '\\'; }
+
+uint8_t unescape(char c) {
+  switch (c) {
+  case 'b':
+    return 8;
+  case 'n':
+    return 10;
+  case 'r':
+    return 13;
+  case 't':
+    return 9;
+  default:
+    return uint8_t(c);
+  }
+}
+
+} // namespace
+
+std::string base_dir(std::string_view pattern) {
+  std::string_view prefix = pattern.substr(0, pattern.find_first_of("*?[{"));
+  size_t cut = prefix.rfind('/');
+  if (cut == std::string_view::npos)
+    cut = prefix.rfind('\\');
+  if (cut == std::string_view::npos)
+    return ".";
+  return std::string(prefix.substr(0, cut));
+}
+
+// Parses the pattern into items, then emits the automaton from the last item backwards so that
+// every item knows the state that follows it.
+class GlobCompiler {
+public:
+  GlobCompiler(Glob &glob, std::string_view pattern) : glob_(glob), p_(pattern) {}
+
+  void run() {
+    size_t bangs = 0;
+    while (bangs < p_.size() && p_[bangs] == '!')
+      ++bangs;
+    glob_.inverted_ = bangs % 2 == 1;
+    // After a leading "!" a "**" no longer starts the pattern, so it is not a whole segment.
+    std::vector<Item> items = parse_sequence(bangs, p_.size(), bangs == 0, 0);
+    if (broken_) {
+      glob_.matches_nothing_ = true;
+      return;
+    }
+    uint32_t match = add({Glob::Op::Match});
+    glob_.start_ = emit(items, match);
+  }
+
+private:
+  using Op = Glob::Op;
+  enum class Kind : uint8_t {
+    Byte,
+    Separator,
+    NotSeparator,
+    Star,                  // "*": bytes other than separators
+    SegmentsThenSeparator, // "**/": zero or more whole segments, each with its separator
+    Rest,                  // a final whole-segment "**": everything that follows
+    Class,
+    Group,
+    Fail, // an unclosed class or a trailing "\": this sequence cannot match
+  };
+  struct Item {
+    explicit Item(Kind kind, uint8_t byte = 0, uint32_t class_index = 0)
+        : kind(kind), byte(byte), class_index(class_index) {}
+    Kind kind;
+    uint8_t byte = 0;
+    uint32_t class_index = 0;
+    std::vector<std::vector<Item>> alternatives;
+  };
+  struct Range {
+    size_t begin, end;
+  };
+  struct GroupSpan {
+    std::vector<Range> alternatives;
+    size_t close = 0;
+  };
+
+  std::vector<Item> parse_sequence(size_t begin, size_t end, bool segment_start, int depth) {
+    std::vector<Item> items;
+    for (size_t i = begin; i < end && !broken_;) {
+      char c = p_[i];
+      if (c == '\\') {
+        if (i + 1 >= end)
+          return {Item(Kind::Fail)};
+        items.emplace_back(Kind::Byte, unescape(p_[i + 1]));
+        i += 2;
+      } else if (c == '?') {
+        items.emplace_back(Kind::NotSeparator);
+        ++i;
+      } else if (c == '*') {
+        i = parse_stars(i, i == begin ? segment_start : p_[i - 1] == '/', items);
+      } else if (c == '[') {
+        if (!parse_class(i, end, items))
+          return {Item(Kind::Fail)};
+      } else if (c == '{') {
+        i = parse_group(i, end, depth, items);
+      } else {
+        items.emplace_back(c == '/' ? Kind::Separator : Kind::Byte, uint8_t(c));
+        ++i;
+      }
+    }
+    return items;
+  }
+
+  size_t parse_stars(size_t i, bool after_boundary, std::vector<Item> &items) {
+    size_t run = 0;
+    while (i + run < p_.size() && p_[i + run] == '*')
+      ++run;
+    if (run == 2 && after_boundary) {
+      if (i + 2 == p_.size()) {
+        items.emplace_back(Kind::Rest);
+        return i + 2;
+      }
+      if (p_[i + 2] == '/') {
+        items.emplace_back(Kind::SegmentsThenSeparator);
+        return i + 3;
+      }
+    }
+    items.emplace_back(Kind::Star);
+    return i + run;
+  }
+
+  std::optional<uint8_t> class_byte(size_t &j, size_t end) const {
+    if (p_[j] != '\\')
+      return uint8_t(p_[j++]);
+    if (j + 1 >= end)
+      return std::nullopt;
+    j += 2;
+    return unescape(p_[j - 1]);
+  }
+
+  // On success `i` is past the closing "]"; false when the class is still open at `end`.
+  bool parse_class(size_t &i, size_t end, std::vector<Item> &items) {
+    size_t j = i + 1;
+    bool negated = j < end && (p_[j] == '!' || p_[j] == '^');
+    if (negated)
+      ++j;
+    std::bitset<256> members;
+    for (bool first = true;; first = false) {
+      if (j >= end)
+        return false;
+      if (p_[j] == ']' && !first)
+        break;
+      std::optional<uint8_t> low = class_byte(j, end);
+      if (!low)
+        return false;
+      if (j + 1 < end && p_[j] == '-' && p_[j + 1] != ']') {
+        ++j;
+        std::optional<uint8_t> high = class_byte(j, end);
+        if (!high)
+          return false;
+        for (unsigned b = *low; b <= *high; ++b)
+          members.set(b);
+      } else {
+        members.set(*low);
+      }
+    }
+    if (negated)
+      members.flip();
+    glob_.classes_.push_back(members);
+    items.emplace_back(Kind::Class, 0, uint32_t(glob_.classes_.size() - 1));
+    i = j + 1;
+    return true;
+  }
+
+  size_t parse_group(size_t open, size_t end, int depth, std::vector<Item> &items) {
+    std::optional<GroupSpan> span = scan_group(open, end);
+    if (!span || depth + 1 > kMaxGroupDepth) {
+      broken_ = true;
+      return end;
+    }
+    Item group(Kind::Group);
+    for (Range alternative : span->alternatives) {
+      group.alternatives.push_back(
+          parse_sequence(alternative.begin, alternative.end, true, depth + 1));
+    }
+    items.push_back(std::move(group));
+    return span->close + 1;
+  }
+
+  // Finds the group's closing "}" and the commas that split it at its own level. Escaped bytes
+  // and braces inside a class do not count; a comma inside a class ends the class (at the
+  // group's own level it also starts a new alternative), the same rule for every level so
+  // that nested scans agree with the outer one.
+  std::optional<GroupSpan> scan_group(size_t open, size_t end) const {
+    GroupSpan span;
+    size_t alternative_begin = open + 1;
+    int depth = 0;
+    bool in_class = false;
+    auto split = [&](size_t j) {
+      span.alternatives.push_back({alternative_begin, j});
+      alternative_begin = j + 1;
+    };
+    for (size_t j = open + 1; j < end; ++j) {
+      char c = p_[j];
+      if (c == '\\') {
+        ++j;
+      } else if (in_class) {
+        if (c == ']' || c == ',')
+          in_class = false;
+        if (c == ',' && depth == 0)
+          split(j);
+      } else if (c == '[') {
+        in_class = true;
+        if (j + 1 < end && (p_[j + 1] == '!' || p_[j + 1] == '^'))
+          ++j;
+        if (j + 1 < end && p_[j + 1] == ']')
+          ++j;
+      } else if (c == '{') {
+        ++depth;
+      } else if (c == '}' && depth > 0) {
+        --depth;
+      } else if (c == '}') {
+        split(j);
+        span.close = j;
+        return span;
+      } else if (c == ',' && depth == 0) {
+        split(j);
+      }
+    }
+    return std::nullopt;
+  }
+
+  uint32_t add(Glob::State state) {
+    glob_.states_.push_back(state);
+    return uint32_t(glob_.states_.size() - 1);
+  }
+
+  uint32_t emit(const std::vector<Item> &items, uint32_t next) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      next = emit_item(*it, next);
+    return next;
+  }
+
+  // A loop: Split(body, exit) with body returning to the split.
+  uint32_t emit_loop(Op body_op, uint32_t exit) {
+    uint32_t split = add({Op::Split});
+    uint32_t body = add({body_op, 0, split});
+    glob_.states_[split].next = body;
+    glob_.states_[split].other = exit;
+    return split;
+  }
+
+  uint32_t emit_item(const Item &item, uint32_t next) {
+    switch (item.kind) {
+    case Kind::Byte:
+      return add({Op::Byte, item.byte, next});
+    case Kind::Separator:
+      return add({Op::Separator, 0, next});
+    case Kind::NotSeparator:
+      return add({Op::NotSeparator, 0, next});
+    case Kind::Class:
+      return add({Op::Class, 0, next, item.class_index});
+    case Kind::Fail:
+      return add({Op::Fail});
+    case Kind::Star:
+      return emit_loop(Op::NotSeparator, next);
+    case Kind::Rest:
+      return emit_loop(Op::AnyByte, next);
+    case Kind::SegmentsThenSeparator: {
+      uint32_t outer = add({Op::Split});
+      uint32_t separator = add({Op::Separator, 0, outer});
+      uint32_t segment = emit_loop(Op::NotSeparator, separator);
+      glob_.states_[outer].next = segment;
+      glob_.states_[outer].other = next;
+      return outer;
+    }
+    case Kind::Group: {
+      std::vector<uint32_t> starts;
+      for (const auto &alternative : item.alternatives)
+        starts.push_back(emit(alternative, next));
+      uint32_t head = starts.back();
+      for (size_t k = starts.size() - 1; k-- > 0;)
+        head = add({Op::Split, 0, starts[k], head});
+      return head;
+    }
+    }
+    return add({Op::Fail});
+  }
+
+  Glob &glob_;
+  std::string_view p_;
+  bool broken_ = false; // a "{" never closed or groups nested too deep: nothing matches
+};
+
+Glob::Glob(std::string_view pattern) {
+  GlobCompiler(*this, pattern).run();
+  seen_.assign(states_.size(), 0);
+}
+
+void Glob::add_closure(std::vector<uint32_t> &set, uint32_t state) {
+  // Iterative: long chains of alternatives must not recurse.
+  std::vector<uint32_t> &stack = stack_;
+  stack.assign(1, state);
+  while (!stack.empty()) {
+    uint32_t s = stack.back();
+    stack.pop_back();
+    if (seen_[s] == generation_)
+      continue;
+    seen_[s] = generation_;
+    const State &st = states_[s];
+    if (st.op == Op::Split) {
+      stack.push_back(st.other);
+      stack.push_back(st.next);
+    } else {
+      set.push_back(s);
+    }
+  }
+}
+
+bool Glob::steps(const State &state, uint8_t byte) const {
+  switch (state.op) {
+  case Op::Byte:
+    return byte == state.byte;
+  case Op::Separator:
+    return is_separator(byte);
+  case Op::NotSeparator:
+    return !is_separator(byte);
+  case Op::AnyByte:
+    return true;
+  case Op::Class:
+    return classes_[state.other][byte];
+  default:
+    return false;
+  }
+}
+
+bool Glob::matches(std::string_view path) {
+  if (matches_nothing_)
+    return false;
+  auto next_generation = [this] {
+    if (++generation_ == 0) {
+      seen_.assign(seen_.size(), 0);
+      generation_ = 1;
+    }
+  };
+  next_generation();
+  current_.clear();
+  add_closure(current_, start_);
+  for (char c : path) {
+    if (current_.empty())
+      break;
+    next_generation();
+    next_.clear();
+    for (uint32_t s : current_) {
+      if (steps(states_[s], uint8_t(c)))
+        add_closure(next_, states_[s].next);
+    }
+    current_.swap(next_);
+  }
+  bool matched = false;
+  for (uint32_t s : current_)
+    matched |= states_[s].op == Op::Match;
+  return matched != inverted_;
+}
+
+bool pattern_matches(std::string_view pattern, std::string_view path) {
+  return Glob(pattern).matches(path);
+}
+
+} // namespace vorn::lib

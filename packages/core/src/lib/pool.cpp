@@ -1,0 +1,119 @@
+#include "lib/pool.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace vorn::lib {
+
+// The parser guards its recursion with syntax::kMaxNestingDepth (4096 levels). A level of the
+// recursive descent costs well under 4 KiB of stack (a few frames of parse_* functions), so
+// 4096 levels stay below 16 MiB; 64 MiB leaves ample room for the semantic and analysis walks
+// on top. The stack is reserved address space; only touched pages cost memory.
+constexpr size_t kWorkerStackBytes = size_t(64) << 20;
+
+struct WorkerPool::Batch {
+  const std::function<void(size_t)> *job;
+  size_t count;
+  std::atomic<size_t> next{0};
+  // Guarded by Shared::mutex: workers inside the batch, and whether it left the queue.
+  size_t workers = 0;
+  bool dequeued = false;
+  std::condition_variable finished;
+};
+
+struct WorkerPool::Shared {
+  std::mutex mutex;
+  std::condition_variable work_available;
+  std::deque<Batch *> queue;
+};
+
+size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors) {
+  size_t fallback = processors == 0 ? 1 : std::min(processors, kMaxThreads);
+  if (!setting || setting->empty())
+    return fallback;
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), value);
+  bool all_digits = end == setting->data() + setting->size();
+  if (error == std::errc::result_out_of_range && all_digits)
+    return kMaxThreads;
+  if (error != std::errc() || !all_digits || value == 0)
+    return fallback;
+  return std::min<uint64_t>(value, kMaxThreads);
+}
+
+WorkerPool *WorkerPool::get() {
+  // Never destroyed: detached workers may still wait on the pool while the process exits.
+  static WorkerPool *pool = [] {
+    const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
+    size_t threads =
+        thread_count_from_setting(setting ? std::optional<std::string_view>(setting) : std::nullopt,
+                                  std::thread::hardware_concurrency());
+    auto *created = new WorkerPool(threads);
+    return created->threads_ == 0 ? nullptr : created;
+  }();
+  return pool;
+}
+
+WorkerPool::WorkerPool(size_t threads) : shared_(new Shared) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0)
+    return;
+  pthread_attr_setstacksize(&attributes, kWorkerStackBytes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  for (size_t i = 0; i < threads; ++i) {
+    pthread_t thread;
+    // A system that refuses more threads leaves a smaller pool, not a failed one.
+    if (pthread_create(&thread, &attributes, &WorkerPool::thread_main, this) != 0)
+      break;
+    ++threads_;
+  }
+  pthread_attr_destroy(&attributes);
+}
+
+void *WorkerPool::thread_main(void *pool) {
+  static_cast<WorkerPool *>(pool)->work();
+  return nullptr;
+}
+
+void WorkerPool::work() {
+  std::unique_lock lock(shared_->mutex);
+  while (true) {
+    shared_->work_available.wait(lock, [this] { return !shared_->queue.empty(); });
+    Batch *batch = shared_->queue.front();
+    ++batch->workers;
+    lock.unlock();
+    for (size_t i; (i = batch->next.fetch_add(1, std::memory_order_relaxed)) < batch->count;) {
+      (*batch->job)(i);
+    }
+    lock.lock();
+    // Every index is taken: no one else may join this batch.
+    if (!batch->dequeued) {
+      batch->dequeued = true;
+      std::erase(shared_->queue, batch);
+    }
+    if (--batch->workers == 0)
+      batch->finished.notify_all();
+  }
+}
+
+void WorkerPool::run(size_t count, const std::function<void(size_t)> &job) {
+  if (count == 0)
+    return;
+  Batch batch;
+  batch.job = &job;
+  batch.count = count;
+  std::unique_lock lock(shared_->mutex);
+  shared_->queue.push_back(&batch);
+  shared_->work_available.notify_all();
+  // Once dequeued, all indices were handed out; once no worker is inside, all have run.
+  batch.finished.wait(lock, [&] { return batch.dequeued && batch.workers == 0; });
+}
+
+} // namespace vorn::lib

@@ -1,0 +1,44 @@
+// The process-wide pool of worker threads that compiles files. Created on first use, sized
+// once from VORN_TRANSLATE_NUM_THREADS, never shut down; calls from several JavaScript threads
+// share it, each waiting for its own batch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace vorn::lib {
+
+inline constexpr size_t kMaxThreads = 65535;
+
+// The pool size for a value of the thread-count setting (nullopt when it is not set): a
+// positive decimal integer is taken (at most kMaxThreads); 0, absent or anything else means
+// the number of logical processors, at least 1.
+size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors);
+
+class WorkerPool {
+public:
+  // The pool, created by the first caller. Nullptr only if no thread could be started.
+  static WorkerPool *get();
+
+  // Runs job(i) for every i in [0, count) on pool threads, handing out indices one at a time
+  // so that a few large files do not hold up a fixed share of the work. Returns when all
+  // have run. `job` must not throw.
+  void run(size_t count, const std::function<void(size_t)> &job);
+
+  size_t size() const { return threads_; }
+
+private:
+  struct Batch;
+  explicit WorkerPool(size_t threads);
+  void work();
+  static void *thread_main(void *pool);
+
+  size_t threads_ = 0;
+  struct Shared;
+  Shared *shared_;
+};
+
+} // namespace vorn::lib

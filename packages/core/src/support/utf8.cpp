@@ -1,0 +1,101 @@
+#include "support/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vorn {
+namespace {
+
+// Length of the well-formed sequence starting at `p`, or 0 when the bytes there are ill-formed.
+size_t sequence_length(const unsigned char *p, const unsigned char *end) {
+  unsigned char b0 = p[0];
+  if (b0 < 0x80)
+    return 1;
+  size_t avail = size_t(end - p);
+  auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  if (b0 >= 0xC2 && b0 <= 0xDF)
+    return avail >= 2 && cont(p[1]) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (avail < 3)
+      return 0;
+    unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+    return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (avail < 4)
+      return 0;
+    unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
+  }
+  return 0;
+}
+
+// Bytes of the maximal ill-formed subpart at `p` (at least 1): the lead byte plus the
+// continuation bytes that could still have been part of a valid sequence.
+size_t invalid_prefix(const unsigned char *p, const unsigned char *end) {
+  unsigned char b0 = p[0];
+  size_t need = b0 >= 0xF0 && b0 <= 0xF4   ? 4
+                : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                : b0 >= 0xC2 && b0 <= 0xDF ? 2
+                                           : 1;
+  size_t n = 1;
+  while (n < need && p + n < end) {
+    unsigned char b = p[n], lo = 0x80, hi = 0xBF;
+    if (n == 1 && b0 == 0xE0)
+      lo = 0xA0;
+    if (n == 1 && b0 == 0xED)
+      hi = 0x9F;
+    if (n == 1 && b0 == 0xF0)
+      lo = 0x90;
+    if (n == 1 && b0 == 0xF4)
+      hi = 0x8F;
+    if (b < lo || b > hi)
+      break;
+    ++n;
+  }
+  return n;
+}
+
+bool ascii_word(const unsigned char *p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  auto p = reinterpret_cast<const unsigned char *>(bytes.data());
+  auto end = p + bytes.size();
+  while (p < end) {
+    if (end - p >= 8 && ascii_word(p)) {
+      p += 8;
+      continue;
+    }
+    size_t n = sequence_length(p, end);
+    if (n == 0)
+      return false;
+    p += n;
+  }
+  return true;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  auto p = begin, end = begin + bytes.size();
+  while (p < end) {
+    size_t n = sequence_length(p, end);
+    if (n > 0) {
+      out.append(reinterpret_cast<const char *>(p), n);
+      p += n;
+    } else {
+      out.append("\xEF\xBF\xBD");
+      p += invalid_prefix(p, end);
+    }
+  }
+  return out;
+}
+
+} // namespace vorn

@@ -1,0 +1,98 @@
+// compileSync's surface: argument conversion and its error codes, the result object, and the
+// thrown error's shape.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { test } from 'node:test';
+import { compileSync, makeTree, outcome, packageDir, removeTree } from './helpers.mjs';
+
+test('arguments that are not arrays throw ArrayExpected', () => {
+  const arrayLike = { length: 1, 0: 'src/**' };
+  for (const args of [[], ['src/**'], [arrayLike], [new Uint8Array(2)], [null]]) {
+    assert.throws(() => compileSync(...args), {
+      code: 'ArrayExpected',
+      message: 'Failed to get Array length',
+    });
+  }
+});
+
+test('elements that are not strings throw StringExpected before any walk', () => {
+  // The first element would fail the walk; the conversion error must come first.
+  for (const bad of [1, undefined, null, true, {}, Symbol('s'), 10n, () => 0]) {
+    assert.throws(() => compileSync(['nonexistent-dir/**', bad]), (error) => {
+      assert.equal(error.code, 'StringExpected');
+      assert.match(error.message, /cannot|convert/i);
+      return true;
+    });
+  }
+  // eslint-disable-next-line no-sparse-arrays
+  assert.throws(() => compileSync(['a', , 'b']), { code: 'StringExpected' });
+});
+
+test('an element getter that throws propagates that very exception', () => {
+  const thrown = new RangeError('from the getter');
+  const patterns = ['x'];
+  Object.defineProperty(patterns, 1, { get: () => { throw thrown; }, enumerable: true });
+  assert.throws(() => compileSync(patterns), (error) => error === thrown);
+});
+
+test('the result object has exactly one ordinary property', () => {
+  const result = compileSync([]);
+  assert.deepEqual(Object.getOwnPropertyNames(result), ['translationKeys']);
+  assert.equal(Object.getPrototypeOf(result), Object.prototype);
+  assert.deepEqual(Object.getOwnPropertyDescriptor(result, 'translationKeys'), {
+    value: [],
+    writable: true,
+    enumerable: true,
+    configurable: true,
+  });
+  assert.ok(Array.isArray(result.translationKeys));
+  assert.notEqual(compileSync([]).translationKeys, result.translationKeys);
+});
+
+test('extra arguments are ignored', () => {
+  const root = makeTree({ 'a.ts': 'const x = 1;' });
+  try {
+    const patterns = [path.join(root, '**/*.ts')];
+    assert.deepEqual(outcome(patterns), { keys: [] });
+    assert.deepEqual(compileSync(patterns, 'extra', 3).translationKeys, []);
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('findings throw one GenericFailure Error listing them', () => {
+  const root = makeTree({ 'notes.txt': 'hello' });
+  try {
+    assert.throws(() => compileSync([path.join(root, '*.txt')]), (error) => {
+      assert.ok(error instanceof Error);
+      assert.equal(error.code, 'GenericFailure');
+      assert.equal(
+        error.message,
+        `${path.join(root, 'notes.txt')}: Unknown file extension: Please provide a valid file ` +
+          'extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx ' +
+          'for TypeScript',
+      );
+      return true;
+    });
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('the command line prints keys or the error and exit code 1', () => {
+  const root = makeTree({ 'a.ts': 'const a = 1;', 'b.txt': '' });
+  const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
+  const run = (...args) => spawnSync(process.execPath, [bin, ...args], { encoding: 'utf8' });
+  try {
+    const clean = run(path.join(root, '*.ts'));
+    assert.deepEqual([clean.status, clean.stdout, clean.stderr], [0, '', '']);
+    const json = run('--json', path.join(root, '*.ts'));
+    assert.deepEqual([json.status, json.stdout], [0, '[]\n']);
+    const failing = run(path.join(root, '*.txt'));
+    assert.equal(failing.status, 1);
+    assert.match(failing.stderr, /b\.txt: Unknown file extension: /);
+  } finally {
+    removeTree(root);
+  }
+});

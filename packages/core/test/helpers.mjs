@@ -1,0 +1,61 @@
+// Temporary fixture trees and a way to call the real module in a fresh process (needed when
+// the call depends on the working directory or on the pool's thread-count setting).
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const require = createRequire(import.meta.url);
+export const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const { compileSync } = require(packageDir);
+
+// Creates a temporary directory holding `files` ({ 'relative/path': contents }); contents may
+// be a string or a Buffer. Returns the directory; remove it with `removeTree`.
+export function makeTree(files = {}) {
+  const root = mkdtempSync(path.join(os.tmpdir(), 'vorn-translate-'));
+  for (const [name, contents] of Object.entries(files)) {
+    const file = path.join(root, name);
+    mkdirSync(path.dirname(file), { recursive: true });
+    writeFileSync(file, contents);
+  }
+  return root;
+}
+
+export function removeTree(root) {
+  rmSync(root, { recursive: true, force: true });
+}
+
+// Outcome of compileSync: { keys } or { code, message }.
+export function outcome(patterns) {
+  try {
+    return { keys: compileSync(patterns).translationKeys };
+  } catch (error) {
+    return { code: error.code, message: error.message };
+  }
+}
+
+// The same outcome computed in a child process with the given working directory and
+// environment, so that relative patterns and the thread-count setting can be controlled.
+export function outcomeIn(cwd, patterns, env = {}) {
+  const script = `
+    const { compileSync } = require(${JSON.stringify(packageDir)});
+    let result;
+    try { result = { keys: compileSync(${JSON.stringify(patterns)}).translationKeys }; }
+    catch (error) { result = { code: error.code, message: error.message }; }
+    process.stdout.write(JSON.stringify(result));`;
+  const child = spawnSync(process.execPath, ['-e', script], {
+    cwd,
+    env: { ...process.env, ...env },
+    encoding: 'utf8',
+  });
+  if (child.status !== 0) throw new Error(`child failed: ${child.stderr}`);
+  return JSON.parse(child.stdout);
+}
+
+// The message of a failing call split into its lines, sorted: the order between files is not
+// defined, only the order within one file's entry.
+export function sortedLines(message) {
+  return message.split('\n').sort();
+}
