@@ -1,0 +1,673 @@
+// The lexer's driver: trivia and comments, punctuators, identifiers and keywords, the parser's
+// rescans and checkpoints. Literals are scanned in lexer_literals.cpp, JSX in lexer_jsx.cpp.
+#include "syntax/lexer.h"
+
+#include <array>
+#include <cstring>
+
+#include "syntax/position.h"
+#include "syntax/unicode.h"
+
+namespace vorn::syntax {
+
+namespace {
+
+constexpr auto kIdentifierByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c)
+    table[c] = table[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c)
+    table[c] = true;
+  table['$'] = table['_'] = true;
+  return table;
+}();
+
+bool is_identifier_byte(char c) { return kIdentifierByte[static_cast<unsigned char>(c)]; }
+
+bool is_ascii_identifier_start(char c) { return is_identifier_byte(c) && !(c >= '0' && c <= '9'); }
+
+// U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+bool is_separator_at(std::string_view s, size_t i) {
+  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
+         static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+         (static_cast<unsigned char>(s[i + 2]) | 1) == 0xA9;
+}
+
+} // namespace
+
+Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &errors,
+             LexerOptions options)
+    : arena_(arena), source_(source), errors_(errors), options_(options) {
+  // A hashbang line is not a comment of the program: it belongs to the shell.
+  if (source_.size() >= 2 && source_[0] == '#' && source_[1] == '!') {
+    position_ = 2;
+    while (position_ < source_.size() && source_[position_] != '\n' && source_[position_] != '\r' &&
+           !is_separator_at(source_, position_)) {
+      ++position_;
+    }
+  }
+}
+
+void Lexer::report(uint32_t offset, std::string_view message) {
+  if (line_starts_.empty())
+    line_starts_ = line_starts(source_);
+  std::string text = position_text(line_column(line_starts_, offset));
+  text += ": ";
+  text += message;
+  errors_.push_back(std::move(text));
+}
+
+void Lexer::begin_token(bool newline) {
+  previous_end_ = current_.end;
+  previous_kind_ = current_.kind;
+  current_ = Token{};
+  current_.newline_before = newline;
+  current_.start = position_;
+}
+
+const Token &Lexer::next() {
+  previous_end_ = current_.end;
+  previous_kind_ = current_.kind;
+  bool newline = false;
+  for (;;) {
+    newline |= skip_trivia();
+    current_ = Token{};
+    current_.newline_before = newline;
+    current_.start = position_;
+    if (scan_token())
+      break;
+  }
+  in_invalid_run_ = false;
+  current_.end = position_;
+  return current_;
+}
+
+Token Lexer::peek() {
+  LexerCheckpoint saved = checkpoint();
+  Token token = next();
+  rewind(saved);
+  return token;
+}
+
+LexerCheckpoint Lexer::checkpoint() const {
+  return {current_,
+          position_,
+          previous_end_,
+          static_cast<uint32_t>(comments_.size()),
+          static_cast<uint32_t>(errors_.size()),
+          previous_kind_};
+}
+
+void Lexer::rewind(const LexerCheckpoint &checkpoint) {
+  current_ = checkpoint.current;
+  position_ = checkpoint.position;
+  previous_end_ = checkpoint.previous_end;
+  previous_kind_ = checkpoint.previous_kind;
+  comments_.resize(checkpoint.comment_count);
+  if (errors_.size() > checkpoint.error_count)
+    errors_.resize(checkpoint.error_count);
+}
+
+// Skips whitespace and comments before a token; true when a line terminator was among them.
+// Block comments that begin on the line of the token before them wait in [pending_begin,
+// pending_end) until a line break follows them: then they are trailing.
+bool Lexer::skip_trivia() {
+  bool newline = false;
+  size_t pending_begin = 0, pending_end = 0;
+  auto line_break = [&] {
+    newline = true;
+    for (size_t i = pending_begin; i < pending_end; ++i)
+      comments_[i].trailing = true;
+    pending_begin = pending_end;
+  };
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  while (position_ < size) {
+    unsigned char c = static_cast<unsigned char>(source_[position_]);
+    switch (c) {
+    case ' ':
+    case '\t':
+    case 0x0B:
+    case 0x0C:
+      ++position_;
+      continue;
+    case '\n':
+    case '\r':
+      ++position_;
+      line_break();
+      continue;
+    case '/':
+      if (at(position_ + 1) == '/') {
+        skip_line_comment(position_, newline);
+        continue;
+      }
+      if (at(position_ + 1) == '*') {
+        bool same_line = !newline && previous_kind_ != TokenKind::EndOfFile;
+        bool multiline = skip_block_comment(position_);
+        if (multiline)
+          line_break();
+        if (same_line) {
+          if (pending_begin == pending_end)
+            pending_begin = comments_.size() - 1;
+          pending_end = comments_.size();
+        }
+        continue;
+      }
+      return newline;
+    case '<':
+      if (options_.html_comments && source_.substr(position_, 4) == "<!--") {
+        skip_line_comment(position_, newline);
+        continue;
+      }
+      return newline;
+    case '-':
+      if (options_.html_comments && (newline || previous_kind_ == TokenKind::EndOfFile) &&
+          source_.substr(position_, 3) == "-->") {
+        skip_line_comment(position_, newline);
+        continue;
+      }
+      return newline;
+    default:
+      if (c < 0x80)
+        return newline;
+      Decoded d = decode_utf8(source_, position_);
+      if (d.cp == 0x2028 || d.cp == 0x2029) {
+        line_break();
+      } else if (!is_whitespace(d.cp)) {
+        return newline;
+      }
+      position_ += d.length;
+    }
+  }
+  return newline;
+}
+
+// A line comment stops before its line terminator. It is trailing when it shares the line of
+// the token before it, unless that token is `=` or `(`: there the comment introduces what
+// follows.
+void Lexer::skip_line_comment(uint32_t start, bool newline) {
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  uint32_t i = start + 2;
+  while (i < size) {
+    char c = source_[i];
+    if (c == '\n' || c == '\r')
+      break;
+    if (static_cast<unsigned char>(c) == 0xE2 && is_separator_at(source_, i))
+      break;
+    ++i;
+  }
+  position_ = i;
+  bool trailing = !newline && previous_kind_ != TokenKind::EndOfFile &&
+                  previous_kind_ != TokenKind::Equal && previous_kind_ != TokenKind::LParen;
+  comments_.push_back({start, i, CommentKind::Line, trailing});
+}
+
+// Returns whether the comment holds a line terminator (it then counts as a line break).
+bool Lexer::skip_block_comment(uint32_t start) {
+  const char *data = source_.data();
+  const size_t size = source_.size();
+  size_t search = start + 2;
+  size_t close = std::string_view::npos;
+  while (search < size) {
+    const void *star = std::memchr(data + search, '*', size - search);
+    if (star == nullptr)
+      break;
+    size_t at_star = static_cast<const char *>(star) - data;
+    if (at_star + 1 < size && data[at_star + 1] == '/') {
+      close = at_star;
+      break;
+    }
+    search = at_star + 1;
+  }
+  uint32_t end;
+  if (close == std::string_view::npos) {
+    report(start, "Unterminated comment");
+    end = static_cast<uint32_t>(size);
+  } else {
+    end = static_cast<uint32_t>(close + 2);
+  }
+  position_ = end;
+  comments_.push_back({start, end, CommentKind::Block, false});
+  std::string_view body = source_.substr(start + 2, end - start - 2);
+  if (body.find_first_of("\n\r") != std::string_view::npos)
+    return true;
+  for (size_t i = body.find('\xE2'); i != std::string_view::npos; i = body.find('\xE2', i + 1)) {
+    if (is_separator_at(body, i))
+      return true;
+  }
+  return false;
+}
+
+// Scans one token at position_; false when it skipped an invalid character instead.
+bool Lexer::scan_token() {
+  if (position_ >= source_.size()) {
+    current_.kind = TokenKind::EndOfFile;
+    return true;
+  }
+  unsigned char c = static_cast<unsigned char>(source_[position_]);
+  if (is_ascii_identifier_start(static_cast<char>(c))) {
+    scan_identifier(TokenKind::Identifier, position_);
+    return true;
+  }
+  if (c >= '0' && c <= '9') {
+    scan_number();
+    return true;
+  }
+  switch (c) {
+  case '"':
+  case '\'':
+    scan_string(static_cast<char>(c));
+    return true;
+  case '`':
+    ++position_;
+    scan_template(TokenKind::NoSubstitutionTemplate, TokenKind::TemplateHead);
+    return true;
+  case '.':
+    if (at(position_ + 1) >= '0' && at(position_ + 1) <= '9') {
+      scan_number();
+      return true;
+    }
+    break;
+  case '#':
+    scan_private_name();
+    return true;
+  case '\\':
+    scan_identifier(TokenKind::Identifier, position_);
+    return true;
+  default:
+    break;
+  }
+  if (c >= 0x80) {
+    Decoded d = decode_utf8(source_, position_);
+    if (is_identifier_start(d.cp)) {
+      scan_identifier(TokenKind::Identifier, position_);
+      return true;
+    }
+  }
+  if (c < 0x80 && std::strchr("{}()[].;,<>=!+-*/%&|^~?:@", static_cast<char>(c)) != nullptr &&
+      c != 0) {
+    scan_punctuator(c);
+    return true;
+  }
+  Decoded d = decode_utf8(source_, position_);
+  if (!in_invalid_run_) {
+    char code[16];
+    std::snprintf(code, sizeof code, "\\u%04X", d.cp);
+    report(position_,
+           d.cp >= 0x20 && d.cp != 0x7F && d.cp != kReplacementCharacter
+               ? "Invalid character '" + std::string(source_.substr(position_, d.length)) + "'"
+               : "Invalid character '" + std::string(code) + "'");
+    in_invalid_run_ = true;
+  }
+  position_ += d.length;
+  return false;
+}
+
+// Maximal munch over the punctuators; `?.` before a digit is `?` then a number (`a?.5:b`).
+void Lexer::scan_punctuator(unsigned char c) {
+  using K = TokenKind;
+  char c1 = at(position_ + 1), c2 = at(position_ + 2), c3 = at(position_ + 3);
+  K kind;
+  uint32_t length = 1;
+  auto pick = [&](K k, uint32_t n) {
+    kind = k;
+    length = n;
+  };
+  switch (c) {
+  case '{':
+    pick(K::LBrace, 1);
+    break;
+  case '}':
+    pick(K::RBrace, 1);
+    break;
+  case '(':
+    pick(K::LParen, 1);
+    break;
+  case ')':
+    pick(K::RParen, 1);
+    break;
+  case '[':
+    pick(K::LBracket, 1);
+    break;
+  case ']':
+    pick(K::RBracket, 1);
+    break;
+  case ';':
+    pick(K::Semicolon, 1);
+    break;
+  case ',':
+    pick(K::Comma, 1);
+    break;
+  case ':':
+    pick(K::Colon, 1);
+    break;
+  case '~':
+    pick(K::Tilde, 1);
+    break;
+  case '@':
+    pick(K::At, 1);
+    break;
+  case '.':
+    if (c1 == '.' && c2 == '.')
+      pick(K::Ellipsis, 3);
+    else
+      pick(K::Dot, 1);
+    break;
+  case '<':
+    if (c1 == '<')
+      pick(c2 == '=' ? K::ShiftLeftEqual : K::ShiftLeft, c2 == '=' ? 3 : 2);
+    else if (c1 == '=')
+      pick(K::LessEqual, 2);
+    else
+      pick(K::Less, 1);
+    break;
+  case '>':
+    if (c1 == '>' && c2 == '>')
+      pick(c3 == '=' ? K::ShiftRightUnsignedEqual : K::ShiftRightUnsigned, c3 == '=' ? 4 : 3);
+    else if (c1 == '>')
+      pick(c2 == '=' ? K::ShiftRightEqual : K::ShiftRight, c2 == '=' ? 3 : 2);
+    else if (c1 == '=')
+      pick(K::GreaterEqual, 2);
+    else
+      pick(K::Greater, 1);
+    break;
+  case '=':
+    if (c1 == '=')
+      pick(c2 == '=' ? K::StrictEqual : K::EqualEqual, c2 == '=' ? 3 : 2);
+    else if (c1 == '>')
+      pick(K::Arrow, 2);
+    else
+      pick(K::Equal, 1);
+    break;
+  case '!':
+    if (c1 == '=')
+      pick(c2 == '=' ? K::StrictNotEqual : K::NotEqual, c2 == '=' ? 3 : 2);
+    else
+      pick(K::Bang, 1);
+    break;
+  case '+':
+    if (c1 == '+')
+      pick(K::PlusPlus, 2);
+    else if (c1 == '=')
+      pick(K::PlusEqual, 2);
+    else
+      pick(K::Plus, 1);
+    break;
+  case '-':
+    if (c1 == '-')
+      pick(K::MinusMinus, 2);
+    else if (c1 == '=')
+      pick(K::MinusEqual, 2);
+    else
+      pick(K::Minus, 1);
+    break;
+  case '*':
+    if (c1 == '*')
+      pick(c2 == '=' ? K::StarStarEqual : K::StarStar, c2 == '=' ? 3 : 2);
+    else if (c1 == '=')
+      pick(K::StarEqual, 2);
+    else
+      pick(K::Star, 1);
+    break;
+  case '/':
+    pick(c1 == '=' ? K::SlashEqual : K::Slash, c1 == '=' ? 2 : 1);
+    break;
+  case '%':
+    pick(c1 == '=' ? K::PercentEqual : K::Percent, c1 == '=' ? 2 : 1);
+    break;
+  case '^':
+    pick(c1 == '=' ? K::CaretEqual : K::Caret, c1 == '=' ? 2 : 1);
+    break;
+  case '&':
+    if (c1 == '&')
+      pick(c2 == '=' ? K::AmpAmpEqual : K::AmpAmp, c2 == '=' ? 3 : 2);
+    else if (c1 == '=')
+      pick(K::AmpEqual, 2);
+    else
+      pick(K::Amp, 1);
+    break;
+  case '|':
+    if (c1 == '|')
+      pick(c2 == '=' ? K::PipePipeEqual : K::PipePipe, c2 == '=' ? 3 : 2);
+    else if (c1 == '=')
+      pick(K::PipeEqual, 2);
+    else
+      pick(K::Pipe, 1);
+    break;
+  case '?':
+    if (c1 == '?')
+      pick(c2 == '=' ? K::QuestionQuestionEqual : K::QuestionQuestion, c2 == '=' ? 3 : 2);
+    else if (c1 == '.' && !(c2 >= '0' && c2 <= '9'))
+      pick(K::QuestionDot, 2);
+    else
+      pick(K::Question, 1);
+    break;
+  default:
+    pick(K::Question, 1); // unreachable: the caller checked the byte
+    break;
+  }
+  position_ += length;
+  current_.kind = kind;
+}
+
+// Identifiers and keywords. The ASCII path ends in a view of the source; escapes and non-ASCII
+// characters take the slow path.
+void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
+  uint32_t i = name_start;
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  while (i < size && is_identifier_byte(source_[i]))
+    ++i;
+  if (i < size && (source_[i] == '\\' || static_cast<unsigned char>(source_[i]) >= 0x80)) {
+    if (!scan_identifier_slow(name_start))
+      return;
+    current_.kind = kind;
+    if (kind == TokenKind::Identifier && !current_.escaped) {
+      current_.kind = keyword_kind(current_.value);
+    }
+    return;
+  }
+  position_ = i;
+  current_.value = source_.substr(name_start, i - name_start);
+  current_.kind = kind == TokenKind::Identifier ? keyword_kind(current_.value) : kind;
+}
+
+// Reads `\uXXXX` or `\u{X...}` at position_ (on the backslash); false if malformed.
+bool Lexer::read_identifier_escape(uint32_t &cp) {
+  if (at(position_ + 1) != 'u')
+    return false;
+  position_ += 2;
+  return read_unicode_escape_value(cp);
+}
+
+// Returns false (after reporting) when the name is malformed; position_ then lies past it.
+bool Lexer::scan_identifier_slow(uint32_t name_start) {
+  scratch_.clear();
+  position_ = name_start;
+  bool escaped = false;
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  while (position_ < size) {
+    char c = source_[position_];
+    bool first = position_ == name_start;
+    if (is_identifier_byte(c) && !(first && c >= '0' && c <= '9')) {
+      scratch_ += c;
+      ++position_;
+      continue;
+    }
+    if (c == '\\') {
+      uint32_t escape_start = position_;
+      uint32_t cp = 0;
+      if (!read_identifier_escape(cp)) {
+        report(escape_start, "Invalid Unicode escape sequence");
+        while (position_ < size && is_identifier_byte(source_[position_]))
+          ++position_;
+        current_.kind = TokenKind::Identifier;
+        current_.value = store(scratch_);
+        return false;
+      }
+      if (!(first ? is_identifier_start(cp) : is_identifier_part(cp))) {
+        report(escape_start, "Invalid identifier character in escape sequence");
+      }
+      char buffer[4];
+      scratch_.append(buffer, encode_utf8(cp, buffer));
+      escaped = true;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x80)
+      break;
+    Decoded d = decode_utf8(source_, position_);
+    if (!(first ? is_identifier_start(d.cp) : is_identifier_part(d.cp)))
+      break;
+    scratch_.append(source_.substr(position_, d.length));
+    position_ += d.length;
+  }
+  current_.escaped = escaped;
+  current_.value = escaped ? store(scratch_) : source_.substr(name_start, position_ - name_start);
+  return true;
+}
+
+// `#name` is a private name; `#` alone is the punctuator.
+void Lexer::scan_private_name() {
+  uint32_t name_start = position_ + 1;
+  char c = at(name_start);
+  bool starts_name = is_ascii_identifier_start(c) || c == '\\';
+  if (!starts_name && static_cast<unsigned char>(c) >= 0x80) {
+    starts_name = is_identifier_start(decode_utf8(source_, name_start).cp);
+  }
+  if (!starts_name) {
+    ++position_;
+    current_.kind = TokenKind::Hash;
+    return;
+  }
+  scan_identifier(TokenKind::PrivateName, name_start);
+  current_.kind = TokenKind::PrivateName;
+}
+
+void Lexer::rescan_as_regex() {
+  position_ = current_.start + 1;
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  bool in_class = false;
+  for (;;) {
+    if (position_ >= size || source_[position_] == '\n' || source_[position_] == '\r' ||
+        is_separator_at(source_, position_)) {
+      report(current_.start, "Unterminated regular expression literal");
+      current_.kind = TokenKind::RegExp;
+      current_.value = source_.substr(current_.start + 1, position_ - current_.start - 1);
+      current_.raw = {};
+      current_.end = position_;
+      return;
+    }
+    char c = source_[position_];
+    if (c == '\\') {
+      ++position_;
+      if (position_ < size && source_[position_] != '\n' && source_[position_] != '\r' &&
+          !is_separator_at(source_, position_)) {
+        ++position_;
+      }
+      continue;
+    }
+    if (c == '/' && !in_class)
+      break;
+    if (c == '[')
+      in_class = true;
+    if (c == ']')
+      in_class = false;
+    ++position_;
+  }
+  current_.kind = TokenKind::RegExp;
+  current_.value = source_.substr(current_.start + 1, position_ - current_.start - 1);
+  ++position_;
+  uint32_t flags_start = position_;
+  uint32_t seen = 0;
+  while (position_ < size) {
+    char c = source_[position_];
+    bool part = is_identifier_byte(c);
+    uint32_t length = 1;
+    if (!part && (c == '\\' || static_cast<unsigned char>(c) >= 0x80)) {
+      Decoded d = decode_utf8(source_, position_);
+      part = c == '\\' || is_identifier_part(d.cp);
+      length = c == '\\' ? 1 : d.length;
+    }
+    if (!part)
+      break;
+    const char *known = std::strchr("dgimsuvy", c);
+    if (c == 0 || known == nullptr) {
+      report(position_, "Invalid regular expression flag '" +
+                            std::string(source_.substr(position_, length)) + "'");
+    } else if (seen & (1u << (known - "dgimsuvy"))) {
+      report(position_, std::string("Duplicate regular expression flag '") + c + "'");
+    } else {
+      seen |= 1u << (known - "dgimsuvy");
+    }
+    position_ += length;
+  }
+  constexpr uint32_t kU = 1u << 5, kV = 1u << 6;
+  if ((seen & kU) && (seen & kV)) {
+    report(flags_start, "Regular expression flags 'u' and 'v' cannot be combined");
+  }
+  current_.raw = source_.substr(flags_start, position_ - flags_start);
+  current_.end = position_;
+}
+
+void Lexer::rescan_template_continuation() {
+  position_ = current_.start + 1;
+  uint32_t start = current_.start;
+  bool newline = current_.newline_before;
+  current_ = Token{};
+  current_.start = start;
+  current_.newline_before = newline;
+  scan_template(TokenKind::TemplateTail, TokenKind::TemplateMiddle);
+  current_.end = position_;
+}
+
+void Lexer::split_greater() {
+  using K = TokenKind;
+  K rest;
+  switch (current_.kind) {
+  case K::ShiftRight:
+    rest = K::Greater;
+    break;
+  case K::ShiftRightUnsigned:
+    rest = K::ShiftRight;
+    break;
+  case K::GreaterEqual:
+    rest = K::Equal;
+    break;
+  case K::ShiftRightEqual:
+    rest = K::GreaterEqual;
+    break;
+  case K::ShiftRightUnsignedEqual:
+    rest = K::ShiftRightEqual;
+    break;
+  default:
+    return;
+  }
+  previous_end_ = current_.start + 1;
+  previous_kind_ = K::Greater;
+  current_.kind = rest;
+  current_.start += 1;
+  current_.newline_before = false;
+}
+
+void Lexer::split_less() {
+  using K = TokenKind;
+  K rest;
+  switch (current_.kind) {
+  case K::ShiftLeft:
+    rest = K::Less;
+    break;
+  case K::LessEqual:
+    rest = K::Equal;
+    break;
+  case K::ShiftLeftEqual:
+    rest = K::LessEqual;
+    break;
+  default:
+    return;
+  }
+  previous_end_ = current_.start + 1;
+  previous_kind_ = K::Less;
+  current_.kind = rest;
+  current_.start += 1;
+  current_.newline_before = false;
+}
+
+} // namespace vorn::syntax

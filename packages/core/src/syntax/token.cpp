@@ -1,0 +1,85 @@
+// Token spellings and keyword recognition. Keywords are found by their length and first letter
+// in a table built at compile time, then compared byte-wise: no hashing, no allocation.
+#include "syntax/token.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace vorn::syntax {
+
+namespace {
+
+struct KeywordEntry {
+  std::string_view text;
+  TokenKind kind;
+};
+
+constexpr auto kKeywords = [] {
+  std::array entries{
+#define VORN_KEYWORD_ENTRY(name, text) KeywordEntry{text, TokenKind::name},
+      VORN_TOKEN_RESERVED(VORN_KEYWORD_ENTRY) VORN_TOKEN_STRICT_RESERVED(VORN_KEYWORD_ENTRY)
+          VORN_TOKEN_CONTEXTUAL(VORN_KEYWORD_ENTRY)
+#undef VORN_KEYWORD_ENTRY
+  };
+  std::sort(entries.begin(), entries.end(), [](const KeywordEntry &a, const KeywordEntry &b) {
+    if (a.text.size() != b.text.size())
+      return a.text.size() < b.text.size();
+    return a.text[0] < b.text[0];
+  });
+  return entries;
+}();
+
+constexpr size_t kMaxKeywordLength = 11;
+
+struct Bucket {
+  uint8_t first = 0;
+  uint8_t count = 0;
+};
+
+// Bucket [length][first letter - 'a'] lists the keywords of that length and first letter.
+constexpr auto kBuckets = [] {
+  std::array<std::array<Bucket, 26>, kMaxKeywordLength + 1> buckets{};
+  for (size_t i = 0; i < kKeywords.size(); ++i) {
+    Bucket &bucket = buckets[kKeywords[i].text.size()][kKeywords[i].text[0] - 'a'];
+    if (bucket.count == 0)
+      bucket.first = static_cast<uint8_t>(i);
+    ++bucket.count;
+  }
+  return buckets;
+}();
+
+static_assert(std::all_of(kKeywords.begin(), kKeywords.end(), [](const KeywordEntry &e) {
+  return e.text.size() >= 2 && e.text.size() <= kMaxKeywordLength && e.text[0] >= 'a' &&
+         e.text[0] <= 'z';
+}));
+
+constexpr std::string_view kTexts[] = {
+#define VORN_TOKEN_TEXT(name, text) text,
+    VORN_TOKEN_KINDS(VORN_TOKEN_TEXT)
+#undef VORN_TOKEN_TEXT
+};
+
+} // namespace
+
+std::string_view token_kind_text(TokenKind kind) {
+  auto index = static_cast<size_t>(kind);
+  return index < std::size(kTexts) ? kTexts[index] : std::string_view("token");
+}
+
+TokenKind keyword_kind(std::string_view name) {
+  if (name.size() < 2 || name.size() > kMaxKeywordLength)
+    return TokenKind::Identifier;
+  unsigned letter = static_cast<unsigned char>(name[0]) - 'a';
+  if (letter >= 26)
+    return TokenKind::Identifier;
+  Bucket bucket = kBuckets[name.size()][letter];
+  for (uint8_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
+    if (std::memcmp(kKeywords[i].text.data() + 1, name.data() + 1, name.size() - 1) == 0) {
+      return kKeywords[i].kind;
+    }
+  }
+  return TokenKind::Identifier;
+}
+
+} // namespace vorn::syntax

@@ -1,0 +1,560 @@
+// Token kinds, decoded values, numeric forms, regular expressions, templates, JSX modes,
+// comments and error positions of the lexer.
+#include "syntax/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vorn::syntax {
+namespace {
+
+using K = TokenKind;
+
+struct Lexed {
+  std::vector<Token> tokens; // EndOfFile excluded
+  std::vector<std::string> errors;
+  std::vector<Comment> comments;
+};
+
+// Lexes the whole text in the ordinary context; a `/` or `/=` at the start or after an
+// operator or `(` is rescanned as a regular expression, the way a parser would.
+Lexed lex(Arena &arena, std::string_view source, LexerOptions options = {}) {
+  Lexed out;
+  Lexer lexer(arena, source, out.errors, options);
+  for (int guard = 0; guard < 10000; ++guard) {
+    const Token &token = lexer.next();
+    if (token.kind == K::EndOfFile)
+      break;
+    bool operand_expected = out.tokens.empty() || out.tokens.back().kind == K::LParen ||
+                            out.tokens.back().kind == K::Equal ||
+                            out.tokens.back().kind == K::Comma;
+    if ((token.kind == K::Slash || token.kind == K::SlashEqual) && operand_expected) {
+      lexer.rescan_as_regex();
+    }
+    out.tokens.push_back(lexer.current());
+  }
+  out.comments.assign(lexer.comments().begin(), lexer.comments().end());
+  return out;
+}
+
+std::vector<K> kinds(const Lexed &lexed) {
+  std::vector<K> out;
+  for (const Token &t : lexed.tokens)
+    out.push_back(t.kind);
+  return out;
+}
+
+std::string join_errors(const Lexed &lexed) {
+  std::string out;
+  for (const std::string &e : lexed.errors)
+    out += e + "\n";
+  return out;
+}
+
+TEST(Lexer, PunctuatorsUseMaximalMunch) {
+  struct Case {
+    std::string_view source;
+    std::vector<K> expected;
+  } cases[] = {
+      {">>>= >>> >>= >> >= >",
+       {K::ShiftRightUnsignedEqual, K::ShiftRightUnsigned, K::ShiftRightEqual, K::ShiftRight,
+        K::GreaterEqual, K::Greater}},
+      {"a?.b a?.5:c",
+       {K::Identifier, K::QuestionDot, K::Identifier, K::Identifier, K::Question, K::Number,
+        K::Colon, K::Identifier}},
+      {"?\?= ?\? ?", {K::QuestionQuestionEqual, K::QuestionQuestion, K::Question}},
+      {"**= ** *= *", {K::StarStarEqual, K::StarStar, K::StarEqual, K::Star}},
+      {"=== == => =", {K::StrictEqual, K::EqualEqual, K::Arrow, K::Equal}},
+      {"!== != !", {K::StrictNotEqual, K::NotEqual, K::Bang}},
+      {"... . ..", {K::Ellipsis, K::Dot, K::Dot, K::Dot}},
+      {"&&= &= && & ||= |= || |",
+       {K::AmpAmpEqual, K::AmpEqual, K::AmpAmp, K::Amp, K::PipePipeEqual, K::PipeEqual, K::PipePipe,
+        K::Pipe}},
+      {"<<= << <= <", {K::ShiftLeftEqual, K::ShiftLeft, K::LessEqual, K::Less}},
+      {"++ -- += -= %= ^= ~ @ #",
+       {K::PlusPlus, K::MinusMinus, K::PlusEqual, K::MinusEqual, K::PercentEqual, K::CaretEqual,
+        K::Tilde, K::At, K::Hash}},
+      {"a++ + +b", {K::Identifier, K::PlusPlus, K::Plus, K::Plus, K::Identifier}},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    EXPECT_EQ(kinds(lexed), c.expected) << c.source;
+    EXPECT_TRUE(lexed.errors.empty()) << c.source << "\n" << join_errors(lexed);
+  }
+}
+
+TEST(Lexer, KeywordsAndIdentifiers) {
+  struct Case {
+    std::string_view source;
+    K kind;
+    std::string_view value;
+    bool escaped;
+  } cases[] = {
+      {"if", K::If, "if", false},
+      {"instanceof", K::Instanceof, "instanceof", false},
+      {"constructor", K::Constructor, "constructor", false},
+      {"satisfies", K::Satisfies, "satisfies", false},
+      {"await", K::Await, "await", false},
+      {"yield", K::Yield, "yield", false},
+      {"iff", K::Identifier, "iff", false},
+      {"If", K::Identifier, "If", false},
+      {"$_a1", K::Identifier, "$_a1", false},
+      {"\\u0069f", K::Identifier, "if", true},
+      {"\\u{61}sync", K::Identifier, "async", true},
+      {"a\\u0062c", K::Identifier, "abc", true},
+      {"\xC3\xA9t\xC3\xA9", K::Identifier, "\xC3\xA9t\xC3\xA9", false}, // été
+      {"\xE2\x84\x98x", K::Identifier, "\xE2\x84\x98x", false},         // ℘ (Other_ID_Start)
+      {"a\xE2\x80\x8C"
+       "b",
+       K::Identifier,
+       "a\xE2\x80\x8C"
+       "b",
+       false}, // ZWNJ inside
+      {"#priv", K::PrivateName, "priv", false},
+      {"#\\u0061", K::PrivateName, "a", true},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_EQ(lexed.tokens.size(), 1u) << c.source;
+    EXPECT_EQ(lexed.tokens[0].kind, c.kind) << c.source;
+    EXPECT_EQ(lexed.tokens[0].value, c.value) << c.source;
+    EXPECT_EQ(lexed.tokens[0].escaped, c.escaped) << c.source;
+    EXPECT_TRUE(lexed.errors.empty()) << c.source << "\n" << join_errors(lexed);
+  }
+}
+
+TEST(Lexer, KeywordGroups) {
+  EXPECT_TRUE(is_reserved_word(K::Class));
+  EXPECT_FALSE(is_reserved_word(K::Let));
+  EXPECT_TRUE(is_strict_reserved_word(K::Let));
+  EXPECT_TRUE(is_identifier_like(K::Let));
+  EXPECT_TRUE(is_identifier_like(K::Async));
+  EXPECT_FALSE(is_identifier_like(K::This));
+  EXPECT_TRUE(is_identifier_name(K::This));
+  EXPECT_FALSE(is_identifier_name(K::Dot));
+  // Every keyword's spelling maps back to its kind.
+  for (int k = static_cast<int>(kFirstReserved); k < static_cast<int>(K::Count); ++k) {
+    auto kind = static_cast<K>(k);
+    EXPECT_EQ(keyword_kind(token_kind_text(kind)), kind) << token_kind_text(kind);
+  }
+}
+
+TEST(Lexer, StringValues) {
+  struct Case {
+    std::string_view source;
+    std::string_view value;
+    bool legacy_octal;
+  } cases[] = {
+      {"'plain'", "plain", false},
+      {"\"a\\nb\\tc\\r\\b\\f\\v\"", "a\nb\tc\r\b\f\v", false},
+      {"'\\x41\\u0042\\u{43}\\u{1F600}'", "ABC\xF0\x9F\x98\x80", false},
+      {"'\\uD83D\\uDE00'", "\xF0\x9F\x98\x80", false},         // pair from two escapes
+      {"'\\uD83D'", "\xEF\xBF\xBD", false},                    // lone surrogate: U+FFFD
+      {"'\\uDE00\\uD83D'", "\xEF\xBF\xBD\xEF\xBF\xBD", false}, // wrong order: two lone halves
+      {"'a\\\nb\\\r\nc'", "abc", false},                       // line continuations
+      {"'\\0'", std::string_view("\0", 1), false},
+      {"'\\08'",
+       std::string_view("\0"
+                        "8",
+                        2),
+       true},
+      {"'\\101\\7\\377\\400'",
+       "A\x07\xC3\xBF\x20"
+       "0",
+       true},
+      {"'\\8\\9'", "89", true},
+      {"'\\q\\'\\\"'", "q'\"", false},
+      {"'\xE2\x80\xA8'", "\xE2\x80\xA8", false}, // U+2028 allowed raw
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_EQ(lexed.tokens.size(), 1u) << c.source;
+    EXPECT_EQ(lexed.tokens[0].kind, K::String);
+    EXPECT_EQ(lexed.tokens[0].value, c.value) << c.source;
+    EXPECT_EQ(lexed.tokens[0].legacy_octal, c.legacy_octal) << c.source;
+    EXPECT_TRUE(lexed.errors.empty()) << c.source << "\n" << join_errors(lexed);
+  }
+}
+
+TEST(Lexer, NumericValues) {
+  struct Case {
+    std::string_view source;
+    K kind;
+    double value;
+    bool legacy_octal;
+  } cases[] = {
+      {"0", K::Number, 0, false},
+      {"123", K::Number, 123, false},
+      {"1_000_000", K::Number, 1000000, false},
+      {"1.5e3", K::Number, 1500, false},
+      {"1.e2", K::Number, 100, false},
+      {".5", K::Number, 0.5, false},
+      {"5.", K::Number, 5, false},
+      {"2E-2", K::Number, 0.02, false},
+      {"0x1F", K::Number, 31, false},
+      {"0XfF_fF", K::Number, 65535, false},
+      {"0o17", K::Number, 15, false},
+      {"0b1010_1010", K::Number, 170, false},
+      {"0x20000000000001", K::Number, 9007199254740992.0, false}, // rounds to even
+      {"0b100000000000000000000000000000000000000000000000000011", K::Number, 9007199254740996.0,
+       false},
+      {"017", K::Number, 15, true},
+      {"08", K::Number, 8, true},
+      {"019.5", K::Number, 19.5, true},
+      {"0.0_1", K::Number, 0.01, false},
+      {"1n", K::BigInt, 1, false},
+      {"0n", K::BigInt, 0, false},
+      {"0x1_0n", K::BigInt, 16, false},
+      {"1e400", K::Number, HUGE_VAL, false},
+      {"0.000001e-400", K::Number, 0, false},
+      {"1234e-320", K::Number, 1234e-320, false},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_EQ(lexed.tokens.size(), 1u) << c.source;
+    EXPECT_EQ(lexed.tokens[0].kind, c.kind) << c.source;
+    EXPECT_EQ(lexed.tokens[0].number_value, c.value) << c.source;
+    EXPECT_EQ(lexed.tokens[0].value, c.source);
+    EXPECT_EQ(lexed.tokens[0].legacy_octal, c.legacy_octal) << c.source;
+    EXPECT_TRUE(lexed.errors.empty()) << c.source << "\n" << join_errors(lexed);
+  }
+}
+
+TEST(Lexer, InvalidNumbersReportWhere) {
+  struct Case {
+    std::string_view source;
+    std::string_view error;
+  } cases[] = {
+      {"1__0", "1:2: Numeric separators are not allowed here"},
+      {"1_", "1:2: Numeric separators are not allowed here"},
+      {"1_.5", "1:2: Numeric separators are not allowed here"},
+      {"1._5", "1:3: Numeric separators are not allowed here"},
+      {"1e_5", "1:3: Numeric separators are not allowed here"},
+      {"0x_1", "1:3: Numeric separators are not allowed here"},
+      {"0_1", "1:2: Numeric separators are not allowed here"},
+      {"01_2", "1:1: Numeric separators are not allowed after a leading 0"},
+      {"0x", "1:1: Hexadecimal digit expected"},
+      {"0b2", "1:1: Binary digit expected"},
+      {"0o8", "1:1: Octal digit expected"},
+      {"1e", "1:3: Digit expected"},
+      {"1.5n", "1:1: A bigint literal must be an integer"},
+      {"1e3n", "1:1: A bigint literal must be an integer"},
+      {"017n", "1:1: A bigint literal cannot be written in legacy octal form"},
+      {"3in x", "1:2: An identifier or keyword cannot immediately follow a numeric literal"},
+      {"3.toString", "1:3: An identifier or keyword cannot immediately follow a numeric literal"},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_FALSE(lexed.errors.empty()) << c.source;
+    EXPECT_EQ(lexed.errors[0], c.error) << c.source;
+  }
+}
+
+TEST(Lexer, LexicalErrorsReportLineAndColumn) {
+  struct Case {
+    std::string_view source;
+    std::string_view error;
+  } cases[] = {
+      {"x = 'abc\n'", "1:5: Unterminated string literal"},
+      {"\n  \"abc", "2:3: Unterminated string literal"},
+      {"'\\x4'", "1:2: Invalid hexadecimal escape sequence"},
+      {"'\\u{110000}'", "1:2: Invalid Unicode escape sequence"},
+      {"'\\u12'", "1:2: Invalid Unicode escape sequence"},
+      {"a\n/* open", "2:1: Unterminated comment"},
+      {"`abc", "1:1: Unterminated template literal"},
+      {"x = \xE2\x98\x83", "1:5: Invalid character '\xE2\x98\x83'"},
+      {"a\x01", "1:2: Invalid character '\\u0001'"},
+      {"\xFF", "1:1: Invalid character '\\uFFFD'"},
+      {"\\u0030x", "1:1: Invalid identifier character in escape sequence"},
+      {"a\\x", "1:2: Invalid Unicode escape sequence"},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_FALSE(lexed.errors.empty()) << c.source;
+    EXPECT_EQ(lexed.errors[0], c.error) << c.source;
+  }
+}
+
+TEST(Lexer, RegularExpressions) {
+  struct Case {
+    std::string_view source;
+    std::string_view body;
+    std::string_view flags;
+    std::string_view error; // empty: valid
+  } cases[] = {
+      {"/ab+c/gi", "ab+c", "gi", ""},
+      {"/[/]\\//", "[/]\\/", "", ""},
+      {"/=/", "=", "", ""},
+      {"/a/dgimsuy", "a", "dgimsuy", ""},
+      {"/a/v", "a", "v", ""},
+      {"/a/gg", "a", "gg", "1:5: Duplicate regular expression flag 'g'"},
+      {"/a/x", "a", "x", "1:4: Invalid regular expression flag 'x'"},
+      {"/a/uv", "a", "uv", "1:4: Regular expression flags 'u' and 'v' cannot be combined"},
+      {"/a\n/", "a", "", "1:1: Unterminated regular expression literal"},
+      {"/[a\n]/", "[a", "", "1:1: Unterminated regular expression literal"},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_FALSE(lexed.tokens.empty()) << c.source;
+    EXPECT_EQ(lexed.tokens[0].kind, K::RegExp) << c.source;
+    EXPECT_EQ(lexed.tokens[0].value, c.body) << c.source;
+    EXPECT_EQ(lexed.tokens[0].raw, c.flags) << c.source;
+    if (c.error.empty()) {
+      EXPECT_TRUE(lexed.errors.empty()) << c.source << "\n" << join_errors(lexed);
+    } else {
+      ASSERT_FALSE(lexed.errors.empty()) << c.source;
+      EXPECT_EQ(lexed.errors[0], c.error) << c.source;
+    }
+  }
+}
+
+// Lexes a template, rescanning at each `}` that closes a substitution.
+std::vector<Token> lex_template(Arena &arena, std::string_view source,
+                                std::vector<std::string> &errors) {
+  Lexer lexer(arena, source, errors);
+  std::vector<Token> pieces;
+  int depth = 0;
+  for (const Token *t = &lexer.next(); t->kind != K::EndOfFile; t = &lexer.next()) {
+    if (t->kind == K::LBrace)
+      ++depth;
+    if (t->kind == K::RBrace && depth-- == 0) {
+      ++depth;
+      lexer.rescan_template_continuation();
+    }
+    if (is_template_piece(t->kind))
+      pieces.push_back(*t);
+    if (t->kind == K::TemplateTail)
+      depth = 0;
+  }
+  return pieces;
+}
+
+TEST(Lexer, TemplatesCookedAndRaw) {
+  struct Piece {
+    K kind;
+    std::string_view cooked;
+    std::string_view raw;
+    bool has_cooked;
+  };
+  struct Case {
+    std::string_view source;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"`plain`", {{K::NoSubstitutionTemplate, "plain", "plain", true}}},
+      {"`a${x}b${y}c`",
+       {{K::TemplateHead, "a", "a", true},
+        {K::TemplateMiddle, "b", "b", true},
+        {K::TemplateTail, "c", "c", true}}},
+      {"`${ {a} }`", {{K::TemplateHead, "", "", true}, {K::TemplateTail, "", "", true}}},
+      {"`\\n\\u0041`", {{K::NoSubstitutionTemplate, "\nA", "\\n\\u0041", true}}},
+      {"`a\r\nb\rc`", {{K::NoSubstitutionTemplate, "a\nb\nc", "a\nb\nc", true}}},
+      {"`\\\r\n`", {{K::NoSubstitutionTemplate, "", "\\\n", true}}},
+      {"`\\unicode`", {{K::NoSubstitutionTemplate, "", "\\unicode", false}}},
+      {"`\\01`", {{K::NoSubstitutionTemplate, "", "\\01", false}}},
+      {"`\\0`", {{K::NoSubstitutionTemplate, std::string_view("\0", 1), "\\0", true}}},
+      {"`\\x${a}`", {{K::TemplateHead, "", "\\x", false}, {K::TemplateTail, "", "", true}}},
+      {"`\\``", {{K::NoSubstitutionTemplate, "`", "\\`", true}}},
+      {"`$a$`", {{K::NoSubstitutionTemplate, "$a$", "$a$", true}}},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    std::vector<std::string> errors;
+    std::vector<Token> pieces = lex_template(arena, c.source, errors);
+    ASSERT_EQ(pieces.size(), c.pieces.size()) << c.source;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i].kind, c.pieces[i].kind) << c.source << " #" << i;
+      EXPECT_EQ(pieces[i].value, c.pieces[i].cooked) << c.source << " #" << i;
+      EXPECT_EQ(pieces[i].raw, c.pieces[i].raw) << c.source << " #" << i;
+      EXPECT_EQ(pieces[i].has_cooked, c.pieces[i].has_cooked) << c.source << " #" << i;
+    }
+    EXPECT_TRUE(errors.empty()) << c.source;
+  }
+}
+
+TEST(Lexer, NewlineBeforeAndTrivia) {
+  Arena arena;
+  Lexed lexed = lex(arena, "\xEF\xBB\xBF"
+                           "a /* x */ b /*\n*/ c // d\ne\xE2\x80\xA8"
+                           "f\xC2\xA0g");
+  ASSERT_EQ(lexed.tokens.size(), 6u);
+  bool expected[] = {false, false, true, true, true, false};
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(lexed.tokens[i].newline_before, expected[i]) << i;
+  EXPECT_TRUE(lexed.errors.empty()) << join_errors(lexed);
+}
+
+TEST(Lexer, HashbangAndHtmlComments) {
+  Arena arena;
+  Lexed hashbang = lex(arena, "#!/usr/bin/env node\nx");
+  ASSERT_EQ(hashbang.tokens.size(), 1u);
+  EXPECT_EQ(hashbang.tokens[0].value, "x");
+  EXPECT_TRUE(hashbang.comments.empty());
+
+  std::string_view html = "a <!-- b\n--> c\nd --> e";
+  Lexed script = lex(arena, html, {.html_comments = true});
+  // `-->` closes a comment only at the start of a line.
+  EXPECT_EQ(kinds(script), (std::vector<K>{K::Identifier, K::Identifier, K::MinusMinus, K::Greater,
+                                           K::Identifier}));
+  EXPECT_EQ(script.comments.size(), 2u);
+  Lexed module = lex(arena, html);
+  EXPECT_EQ(module.tokens.size(), 12u);
+}
+
+// Comment spans and the leading/trailing classification the marker comment test relies on.
+TEST(Lexer, CommentClassification) {
+  struct Case {
+    std::string_view source;
+    std::vector<bool> trailing; // per comment, in source order
+  } cases[] = {
+      {"foo(); // c\nformat('a')", {true}},
+      {"x = /* c */\nformat('a')", {true}},
+      {"x = // c\nformat('a')", {false}},
+      {"f( // c\n a)", {false}},
+      {"// c\nformat('a')", {false}},
+      {"/* c */ format('a')", {false}},
+      {"a; /* c */ b", {false}},
+      {"a; /* c */ /* d */\nb", {true, true}},
+      {"a; /* c */ // d\nb", {true, true}},
+      {"a;\n/* c */\nb", {false}},
+      {"a; /* c\n */ b", {false}},
+      {"a; /* c\n */\nb", {true}}, // spans lines, but begins on the line of `;`
+      {"/* c */ ; format('a')", {false}},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_EQ(lexed.comments.size(), c.trailing.size()) << c.source;
+    for (size_t i = 0; i < c.trailing.size(); ++i) {
+      EXPECT_EQ(lexed.comments[i].trailing, c.trailing[i]) << c.source << " #" << i;
+    }
+  }
+  Arena arena;
+  Lexed spans = lex(arena, "a // line\n/* block */");
+  ASSERT_EQ(spans.comments.size(), 2u);
+  EXPECT_EQ(spans.comments[0].start, 2u);
+  EXPECT_EQ(spans.comments[0].end, 9u);
+  EXPECT_EQ(spans.comments[0].kind, CommentKind::Line);
+  EXPECT_EQ(spans.comments[1].start, 10u);
+  EXPECT_EQ(spans.comments[1].end, 21u);
+  EXPECT_EQ(spans.comments[1].kind, CommentKind::Block);
+}
+
+TEST(Lexer, CheckpointRewindsTokensCommentsAndErrors) {
+  Arena arena;
+  std::vector<std::string> errors;
+  Lexer lexer(arena, "a /* c */ 'open\n b", errors);
+  lexer.next();
+  LexerCheckpoint saved = lexer.checkpoint();
+  EXPECT_EQ(lexer.next().kind, K::String);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(lexer.comments().size(), 1u);
+  lexer.rewind(saved);
+  EXPECT_EQ(lexer.current().value, "a");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(lexer.comments().empty());
+  Token peeked = lexer.peek();
+  EXPECT_EQ(peeked.kind, K::String);
+  EXPECT_EQ(lexer.current().value, "a");
+}
+
+TEST(Lexer, SplitGreaterAndLess) {
+  struct Case {
+    std::string_view source;
+    std::vector<K> after_split;
+  } cases[] = {
+      {">>", {K::Greater}},       {">>>", {K::ShiftRight}},
+      {">>=", {K::GreaterEqual}}, {">>>=", {K::ShiftRightEqual}},
+      {">=", {K::Equal}},         {"<<", {K::Less}},
+      {"<=", {K::Equal}},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    std::vector<std::string> errors;
+    Lexer lexer(arena, c.source, errors);
+    lexer.next();
+    if (c.source[0] == '>')
+      lexer.split_greater();
+    else
+      lexer.split_less();
+    EXPECT_EQ(lexer.current().kind, c.after_split[0]) << c.source;
+    EXPECT_EQ(lexer.current().start, 1u) << c.source;
+    EXPECT_EQ(lexer.previous_end(), 1u) << c.source;
+    EXPECT_EQ(lexer.next().kind, K::EndOfFile) << c.source;
+  }
+}
+
+TEST(Lexer, JsxChildrenAndTags) {
+  Arena arena;
+  std::vector<std::string> errors;
+  std::string_view source =
+      "<a data-x=\"&amp;&#123;&#x1F600;&bogus;&amp\" b='x\ny'>Hi &lt;&nbsp;there{x}</a>";
+  Lexer lexer(arena, source, errors, {.jsx = true});
+  EXPECT_EQ(lexer.next().kind, K::Less);
+  const Token *t = &lexer.next_jsx_tag();
+  EXPECT_EQ(t->kind, K::Identifier);
+  EXPECT_EQ(t->value, "a");
+  t = &lexer.next_jsx_tag();
+  EXPECT_EQ(t->value, "data-x");
+  EXPECT_EQ(lexer.next_jsx_tag().kind, K::Equal);
+  t = &lexer.next_jsx_tag();
+  EXPECT_EQ(t->kind, K::String);
+  EXPECT_EQ(t->value, "&{\xF0\x9F\x98\x80&bogus;&amp");
+  EXPECT_EQ(lexer.next_jsx_tag().value, "b");
+  EXPECT_EQ(lexer.next_jsx_tag().kind, K::Equal);
+  EXPECT_EQ(lexer.next_jsx_tag().value, "x\ny");
+  EXPECT_EQ(lexer.next_jsx_tag().kind, K::Greater);
+  t = &lexer.next_jsx_child();
+  EXPECT_EQ(t->kind, K::JSXText);
+  EXPECT_EQ(t->value, "Hi <\xC2\xA0there");
+  EXPECT_EQ(t->raw, "Hi &lt;&nbsp;there");
+  EXPECT_EQ(lexer.next_jsx_child().kind, K::LBrace);
+  EXPECT_EQ(lexer.next().value, "x");
+  EXPECT_EQ(lexer.next().kind, K::RBrace);
+  EXPECT_EQ(lexer.next_jsx_child().kind, K::Less);
+  EXPECT_EQ(lexer.next_jsx_tag().kind, K::Slash);
+  EXPECT_EQ(lexer.next_jsx_tag().value, "a");
+  EXPECT_EQ(lexer.next_jsx_tag().kind, K::Greater);
+  EXPECT_EQ(lexer.next_jsx_child().kind, K::EndOfFile);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(Lexer, JsxCharacterReferences) {
+  struct Case {
+    std::string_view text;
+    std::string_view value;
+  } cases[] = {
+      {"&amp;&quot;&apos;&gt;", "&\"'>"},
+      {"&hArr;&diams;&Omega;&yuml;&euro;", "\xE2\x87\x94\xE2\x99\xA6\xCE\xA9\xC3\xBF\xE2\x82\xAC"},
+      {"&#65;&#x41;&#X41;&#;&#x;", "AA&#X41;&#;&#x;"},
+      {"&#1114112;", "&#1114112;"},
+      {"&abcdefghijk;", "&abcdefghijk;"},
+      {"&AMP; & &amp", "&AMP; & &amp"},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    std::vector<std::string> errors;
+    Lexer lexer(arena, c.text, errors, {.jsx = true});
+    const Token &t = lexer.next_jsx_child();
+    EXPECT_EQ(t.kind, K::JSXText) << c.text;
+    EXPECT_EQ(t.value, c.value) << c.text;
+  }
+  Arena arena;
+  std::vector<std::string> errors;
+  Lexer lexer(arena, "a > b", errors, {.jsx = true});
+  lexer.next_jsx_child();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "1:3: Unexpected token '>'. Did you mean `{'>'}` or `&gt;`?");
+}
+
+} // namespace
+} // namespace vorn::syntax
