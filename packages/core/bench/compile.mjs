@@ -1,0 +1,188 @@
+// End-to-end benchmark: our compileSync against oxlint, the parsers and the read-and-search
+// floor, on >= 10 MB of real TypeScript and TSX (the conformance packages' own sources). Two
+// copies of the corpus: "marker", every file with "\n// @vorn-translate\n" appended so that
+// every file is parsed, resolved and analysed, and "plain", where no file mentions the library
+// and only the library test runs. Each figure is the median of --runs fresh processes; for us
+// the time of the compileSync call measured inside the process (Node's start-up is about
+// 0.1 s and would dwarf the work), for oxlint the time it reports itself, with whole-process
+// times beside them.
+//
+// Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE]
+import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
+import { buildTools } from '../tools/conformance/checker.mjs';
+import { cacheDir, coreDir, ensurePeers, median, oxlintBin, printTable, requirePeer } from './peers.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const runs = Number(option('--runs', 5));
+const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
+const allThreads = os.availableParallelism();
+const marker = '\n// @vorn-translate\n';
+
+// Release build of the module and the floor tool from this tree.
+function buildModule() {
+  const nodeInclude = path.join(path.dirname(process.execPath), '..', 'include', 'node');
+  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release',
+    '-DVORN_BUILD_TOOLS=ON', `-DNODE_INCLUDE_DIR=${nodeInclude}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+  execFileSync('cmake', ['--build', buildDir, '-j6', '--target', 'vorn_translate_native', 'scan_floor'],
+    { stdio: ['ignore', 'ignore', 'inherit'] });
+  return path.join(buildDir, 'vorn_translate_native.node');
+}
+
+function prepareCorpus() {
+  const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file));
+  const root = path.join(cacheDir, 'corpus');
+  const stamp = path.join(root, 'stamp.json');
+  const want = JSON.stringify({ count: files.length, bytes: files.reduce((s, f) => s + f.size, 0), marker });
+  if (!existsSync(stamp) || readFileSync(stamp, 'utf8') !== want) {
+    rmSync(root, { recursive: true, force: true });
+    for (const f of files) {
+      const plain = path.join(root, 'plain', f.rel);
+      const marked = path.join(root, 'marker', f.rel);
+      mkdirSync(path.dirname(plain), { recursive: true });
+      mkdirSync(path.dirname(marked), { recursive: true });
+      cpSync(f.file, plain);
+      writeFileSync(marked, readFileSync(f.file, 'utf8') + marker);
+    }
+    writeFileSync(stamp, want);
+  }
+  const bytes = (dir) => files.reduce((s, f) => s + readFileSync(path.join(root, dir, f.rel)).length, 0);
+  return { root, count: files.length, plainBytes: bytes('plain'), markerBytes: bytes('marker') };
+}
+
+const childScript = `
+const [modulePath, ...patterns] = process.argv.slice(1);
+const { compileSync } = require(modulePath);
+const start = process.hrtime.bigint();
+let outcome;
+try {
+  outcome = { keys: compileSync(patterns).translationKeys.length };
+} catch (error) {
+  outcome = { diagnostics: String(error.message).split('\\n').length, first: String(error.message).split('\\n')[0] };
+}
+const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
+`;
+
+function timeProcess(command, argv, env) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(command, argv, { encoding: 'utf8', env: { ...process.env, ...env },
+    maxBuffer: 1 << 28 });
+  const wall = Number(process.hrtime.bigint() - start) / 1e9;
+  if (run.status !== 0 && !run.stdout) throw new Error(`${command} failed: ${run.stderr}`);
+  return { run, wall };
+}
+
+function ours(modulePath, dir, threads) {
+  const patterns = [`${dir}/**/*.ts`, `${dir}/**/*.tsx`];
+  const samples = [];
+  for (let i = 0; i < runs; ++i) {
+    const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
+      { VORN_TRANSLATE_NUM_THREADS: String(threads) });
+    samples.push({ ...JSON.parse(run.stdout.trim().split('\n').pop()), wall });
+  }
+  const outcome = samples[0].keys !== undefined ? `${samples[0].keys} keys`
+    : `threw ${samples[0].diagnostics} lines: ${samples[0].first.slice(0, 80)}`;
+  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)),
+    rssMb: Math.max(...samples.map((s) => s.maxRssKb)) / 1024, note: outcome };
+}
+
+function oxlint(dir, threads) {
+  const samples = [];
+  let note = '';
+  for (let i = 0; i < runs; ++i) {
+    const { run, wall } = timeProcess(oxlintBin, [`--threads=${threads}`, '-A', 'all', '-D',
+      'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
+    const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
+    if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
+    samples.push({ seconds: Number(found[1]) / (found[2] === 'ms' ? 1000 : 1), wall });
+    note = `${found[3]} files, its own "Finished in"`;
+  }
+  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)), note };
+}
+
+function floor(dir, threads) {
+  const bin = path.join(buildDir, 'tools', 'scan_floor');
+  const samples = [];
+  for (let i = 0; i < runs; ++i) {
+    const { run, wall } = timeProcess(bin, ['-j', String(threads), dir]);
+    samples.push({ ...JSON.parse(run.stdout), wall });
+  }
+  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)),
+    note: 'walk + read + search, native' };
+}
+
+// The parsers alone, texts in memory, one thread, in this process.
+function parsersInProcess(dir) {
+  const ts = requirePeer('typescript');
+  const oxc = requirePeer('oxc-parser');
+  const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file))
+    .map((f) => ({ name: path.basename(f.file), text: readFileSync(path.join(dir, f.rel), 'utf8') }));
+  const time = (pass) => {
+    pass();
+    const seconds = [];
+    for (let i = 0; i < runs; ++i) {
+      const start = process.hrtime.bigint();
+      pass();
+      seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
+    }
+    return median(seconds);
+  };
+  const kind = (name) => (name.endsWith('.tsx') ? ts.ScriptKind.TSX : ts.ScriptKind.TS);
+  return {
+    oxc: time(() => files.forEach((f) => oxc.parseSync(f.name, f.text))),
+    ts: time(() => files.forEach((f) => ts.createSourceFile(f.name, f.text, ts.ScriptTarget.Latest, false, kind(f.name)))),
+  };
+}
+
+ensureInstalled();
+ensurePeers();
+const modulePath = buildModule();
+buildTools(path.join(coreDir, 'build', 'tools'), ['parse_check']);
+const corpus = prepareCorpus();
+const markerDir = path.join(corpus.root, 'marker');
+const plainDir = path.join(corpus.root, 'plain');
+const threadCounts = [...new Set([1, 2, 4, 8, allThreads])].filter((n) => n <= allThreads);
+
+const measured = [];
+const add = (tool, copy, threads, m, bytes) => measured.push({ tool, copy, threads, ...m, bytes });
+for (const n of threadCounts) add('vorn compileSync', 'marker', n, ours(modulePath, markerDir, n), corpus.markerBytes);
+for (const n of [1, allThreads]) add('vorn compileSync', 'plain', n, ours(modulePath, plainDir, n), corpus.plainBytes);
+for (const n of [1, allThreads]) add('oxlint (1 rule)', 'marker', n, oxlint(markerDir, n), corpus.markerBytes);
+const parsers = parsersInProcess(markerDir);
+add('oxc-parser parseSync', 'marker', 1, { seconds: parsers.oxc, note: 'in memory, one process' }, corpus.markerBytes);
+add('typescript createSourceFile', 'marker', 1, { seconds: parsers.ts, note: 'in memory, one process' }, corpus.markerBytes);
+for (const n of [1, allThreads]) add('floor: read + search', 'plain', n, floor(plainDir, n), corpus.plainBytes);
+
+const oursAt = (copy, n) => measured.find((m) => m.tool === 'vorn compileSync' && m.copy === copy && m.threads === n);
+const rows = measured.map((m) => {
+  const base = oursAt('marker', m.threads) ?? oursAt('marker', 1);
+  return [m.tool, m.copy, m.threads, m.seconds.toFixed(3), (m.bytes / 1e6 / m.seconds).toFixed(0),
+    (m.seconds / base.seconds).toFixed(2), m.wall ? m.wall.toFixed(3) : '', m.rssMb ? m.rssMb.toFixed(0) : '',
+    m.note ?? ''];
+});
+
+const cpu = os.cpus()[0]?.model ?? 'unknown CPU';
+const head = `${corpus.count} TS/TSX files, ${(corpus.plainBytes / 1e6).toFixed(1)} MB (marker copy ${(corpus.markerBytes / 1e6).toFixed(1)} MB); ${cpu}, ${allThreads} logical processors, Node ${process.version}; median of ${runs} runs; ratio = seconds / vorn compileSync on the marker copy at the same thread count`;
+console.log(head);
+const table = printTable(['tool', 'copy', 'threads', 'seconds', 'MB/s', 'ratio', 'process s', 'peak RSS MB', 'note'], rows);
+
+const criteria = [];
+for (const n of [1, allThreads]) {
+  const lint = measured.find((m) => m.tool.startsWith('oxlint') && m.threads === n);
+  const fl = measured.find((m) => m.tool.startsWith('floor') && m.threads === n);
+  criteria.push(`- ${n} thread(s): marker copy vs oxlint ${(oursAt('marker', n).seconds / lint.seconds).toFixed(2)}× (goal <= 0.7); plain copy vs floor ${(oursAt('plain', n).seconds / fl.seconds).toFixed(2)}× (goal <= 1.5)`);
+}
+const scale8 = oursAt('marker', 8);
+if (scale8) criteria.push(`- speed-up at 8 threads on the marker copy: ${(oursAt('marker', 1).seconds / scale8.seconds).toFixed(1)}× (goal >= 6)`);
+console.log(criteria.join('\n'));
+const out = option('--markdown', null);
+if (out) writeFileSync(out, [`# Benchmark: compileSync`, '', head, '', table, '', ...criteria, '',
+  'Command: `node packages/core/bench/compile.mjs`', ''].join('\n'));
