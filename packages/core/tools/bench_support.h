@@ -26,12 +26,13 @@ struct Corpus {
   size_t bytes = 0;
 };
 
-inline Corpus load_corpus(const std::vector<std::string>& paths) {
+inline Corpus load_corpus(const std::vector<std::string> &paths) {
   Corpus corpus;
-  for (const std::string& path : paths) {
+  for (const std::string &path : paths) {
     std::optional<syntax::SourceKind> kind = source_kind_of(path);
     std::optional<std::string> text = kind ? read_file(path) : std::nullopt;
-    if (!text) continue;
+    if (!text)
+      continue;
     corpus.bytes += text->size();
     corpus.files.push_back({path, std::move(*text), *kind});
   }
@@ -44,8 +45,7 @@ struct Timing {
 };
 
 // Runs `pass` `rounds` times after one warm-up pass.
-template <class Pass>
-Timing time_passes(int rounds, Pass&& pass) {
+template <class Pass> Timing time_passes(int rounds, Pass &&pass) {
   pass();
   std::vector<double> seconds;
   for (int i = 0; i < rounds; ++i) {
@@ -62,4 +62,4 @@ inline double megabytes_per_second(size_t bytes, double seconds) {
   return seconds > 0 ? double(bytes) / 1e6 / seconds : 0;
 }
 
-}  // namespace vorn::tools
+} // namespace vorn::tools

@@ -16,12 +16,12 @@ namespace {
 
 struct Counts {
   size_t rejected = 0;
-  size_t nodes_hint = 0;  // keeps the optimiser from dropping the work
+  size_t nodes_hint = 0; // keeps the optimiser from dropping the work
 };
 
-Counts parse_all(const vorn::tools::Corpus& corpus, bool with_scopes) {
+Counts parse_all(const vorn::tools::Corpus &corpus, bool with_scopes) {
   Counts counts;
-  for (const vorn::tools::LoadedFile& file : corpus.files) {
+  for (const vorn::tools::LoadedFile &file : corpus.files) {
     vorn::Arena arena;
     vorn::syntax::ParseResult parsed = vorn::syntax::parse(arena, file.text, file.kind);
     if (parsed.panicked || !parsed.errors.empty()) {
@@ -38,9 +38,9 @@ Counts parse_all(const vorn::tools::Corpus& corpus, bool with_scopes) {
   return counts;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   int rounds = 5;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     parse = vorn::tools::time_passes(rounds, [&] { counts = parse_all(corpus, false); });
     scopes = vorn::tools::time_passes(rounds, [&] { parse_all(corpus, true); });
   });
-  if (!started) return 1;
+  if (!started)
+    return 1;
   std::printf(
       "{\"files\":%zu,\"bytes\":%zu,\"rejected\":%zu,\"rounds\":%d,"
       "\"parse\":{\"median\":%.6f,\"min\":%.6f},\"parse_scopes\":{\"median\":%.6f,\"min\":%.6f},"
