@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "compiler/analyze.h"
 #include "compiler/diagnostic.h"
 #include "compiler/read_source.h"
 #include "compiler/source_kind_of.h"
@@ -57,9 +58,7 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
     return result;
   }
 
-  FileResult result;
-  // The translation analysis runs here, on the clean program, its scopes and comments.
-  return result;
+  return analyze(parsed, scopes.model, text, display_path);
 }
 
 } // namespace

@@ -1,2 +1,0 @@
-// Placeholder until the static evaluators land.
-namespace vorn::expr {}
