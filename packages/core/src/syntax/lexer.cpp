@@ -2,6 +2,7 @@
 // rescans and checkpoints. Literals are scanned in lexer_literals.cpp, JSX in lexer_jsx.cpp.
 #include "syntax/lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -497,6 +498,7 @@ bool Lexer::scan_identifier_slow(uint32_t name_start) {
       uint32_t cp = 0;
       if (!read_identifier_escape(cp)) {
         report(escape_start, "Invalid Unicode escape sequence");
+        position_ = std::max(position_, escape_start + 1);
         while (position_ < size && is_identifier_byte(source_[position_]))
           ++position_;
         current_.kind = TokenKind::Identifier;
