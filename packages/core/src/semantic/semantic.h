@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,50 @@
 
 namespace vorn::semantic {
 
+inline constexpr uint32_t kNoScope = UINT32_MAX;
+
+// What declared a symbol, and which meanings it has. A symbol merged from several
+// declarations (`var a; var a;`, interface + interface, namespace + function) has the bits of
+// all of them.
+enum SymbolFlag : uint32_t {
+  kSymbolVar = 1u << 0,
+  kSymbolLet = 1u << 1,
+  kSymbolConst = 1u << 2,
+  kSymbolUsing = 1u << 3,  // `using` and `await using`
+  kSymbolFunction = 1u << 4,
+  kSymbolClass = 1u << 5,
+  kSymbolParameter = 1u << 6,
+  kSymbolCatchParameter = 1u << 7,
+  kSymbolImport = 1u << 8,
+  kSymbolImportEquals = 1u << 9,  // `import x = ...`
+  kSymbolEnum = 1u << 10,
+  kSymbolEnumMember = 1u << 11,
+  kSymbolNamespace = 1u << 12,  // namespaces and modules with an identifier name
+  kSymbolTypeAlias = 1u << 13,
+  kSymbolInterface = 1u << 14,
+  kSymbolTypeParameter = 1u << 15,  // type parameters, `infer X`, mapped type keys
+  kSymbolFunctionName = 1u << 16,   // the own name of a function expression
+  kSymbolClassName = 1u << 17,      // the own name of a class expression
+  kSymbolTypeOnlyImport = 1u << 18,  // `import type`, `import { type x }`
+  // Meanings: a value reference only resolves to value symbols, a type reference only to
+  // type symbols.
+  kSymbolValue = 1u << 24,
+  kSymbolType = 1u << 25,
+};
+
+// Per-symbol and per-scope facts as flat arrays in the file's arena, indexed by number.
+// Scope 0 is the program.
 struct SemanticModel {
   uint32_t symbol_count = 0;
+  uint32_t scope_count = 0;
+  std::span<const uint32_t> symbol_flags;   // SymbolFlag bits
+  std::span<const uint32_t> symbol_offset;  // start of the first declaring name
+  std::span<const uint32_t> symbol_scope;   // the scope whose table holds the symbol
+  std::span<const uint32_t> scope_parent;   // kNoScope for the program
+
+  bool has_flag(uint32_t symbol, uint32_t flag) const {
+    return symbol < symbol_count && (symbol_flags[symbol] & flag) != 0;
+  }
 };
 
 struct SemanticResult {

@@ -1,0 +1,170 @@
+// Declaring names: which symbol a declaration gets, how declarations of one name merge, the
+// redeclarations no valid program has, and the var-scoped copy of sloppy block functions.
+#include "semantic/scope_builder.h"
+
+namespace vorn::semantic {
+
+namespace {
+
+constexpr uint32_t kVarLike =
+    kSymbolVar | kSymbolFunction | kSymbolParameter | kSymbolCatchParameter;
+constexpr uint32_t kLexical = kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolClass;
+
+// Whether a new declaration joins the symbol already bound to its name in the same scope:
+// the language's own merging (`var a; var a;`, a parameter redeclared by `var`) and
+// TypeScript's declaration merging (overloads, interfaces, namespaces with functions,
+// classes and enums).
+bool merges(uint32_t existing, uint32_t added) {
+  if (added & (kSymbolVar | kSymbolParameter | kSymbolCatchParameter)) return existing & kVarLike;
+  if (added & kSymbolFunction) return existing & (kVarLike | kSymbolNamespace);
+  if (added & kSymbolClass) return existing & (kSymbolNamespace | kSymbolInterface);
+  if (added & kSymbolEnum) return existing & (kSymbolEnum | kSymbolNamespace);
+  if (added & kSymbolNamespace) {
+    return existing & (kSymbolNamespace | kSymbolFunction | kSymbolClass | kSymbolEnum |
+                       kSymbolInterface);
+  }
+  if (added & kSymbolInterface) {
+    return existing & (kSymbolInterface | kSymbolClass | kSymbolNamespace);
+  }
+  return false;
+}
+
+}  // namespace
+
+uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flags) {
+  uint32_t symbol = static_cast<uint32_t>(symbol_flags_.size());
+  symbol_flags_.push_back(flags);
+  symbol_offset_.push_back(offset);
+  symbol_scope_.push_back(scope);
+  return symbol;
+}
+
+uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags) {
+  id->symbol = declare(scope, id, id->name, flags);
+  return id->symbol;
+}
+
+uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::string_view text,
+                               uint32_t flags) {
+  uint32_t name = names_.intern(text);
+  uint32_t symbol = syntax::kNoSymbol;
+  for (Meaning meaning : {Meaning::Value, Meaning::Type}) {
+    if (!(flags & (meaning == Meaning::Value ? kSymbolValue : kSymbolType))) continue;
+    Binding* entry = bindings_.find(BindingTable::key(scope, name, meaning));
+    if (entry != nullptr && !(entry->flags & kBindingAnnexB) &&
+        merges(symbol_flags_[entry->symbol], flags)) {
+      symbol = entry->symbol;
+      break;
+    }
+  }
+  if (symbol == syntax::kNoSymbol) symbol = new_symbol(scope, name_node->start, 0);
+  if (flags & kSymbolValue) {
+    claim_slot(scope, name, Meaning::Value, flags, symbol, name_node->start, text);
+  }
+  if (flags & kSymbolType) {
+    claim_slot(scope, name, Meaning::Type, flags, symbol, name_node->start, text);
+  }
+  symbol_flags_[symbol] |= flags;
+  return symbol;
+}
+
+// Binds `symbol` to the name in one meaning unless a declaration that must stay holds it.
+// Returns whether the slot now holds `symbol`.
+bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags,
+                              uint32_t symbol, uint32_t offset, std::string_view text) {
+  bool created = false;
+  Binding& entry = bindings_.insert(BindingTable::key(scope, name, meaning), symbol, 0, created);
+  if (created) {
+    ++scopes_[scope].binding_count;
+    return true;
+  }
+  if (entry.symbol == symbol) return true;
+  if (entry.flags & kBindingAnnexB) {
+    entry = Binding{entry.key, symbol, 0};
+    return true;
+  }
+  uint32_t existing = symbol_flags_[entry.symbol];
+  if (meaning == Meaning::Value) {
+    // Imports are lexical bindings in JavaScript; TypeScript lets some of them coexist with
+    // local declarations, so they never count as a redeclaration there.
+    uint32_t lexical = kLexical | (kind_.is_typescript() ? 0u : uint32_t(kSymbolImport));
+    bool clash = (flags & lexical) ? (existing & (lexical | kVarLike)) != 0
+                                   : (flags & kVarLike) && (existing & lexical);
+    if (clash) {
+      redeclarations_.push_back(Redeclaration{offset, text});
+      return false;
+    }
+  }
+  // A namespace yields to any other holder: a non-instantiated one only adds a namespace
+  // meaning, which the type slot carries.
+  if (flags & kSymbolNamespace) return false;
+  entry.symbol = symbol;
+  return true;
+}
+
+// A function declared in a block of sloppy code is also var-bound in the enclosing function
+// when that cannot clash with a lexical declaration, so calls after the block reach it.
+void ScopeBuilder::declare_block_function(syntax::BindingIdentifier* id) {
+  uint32_t symbol = declare(current_, id, kSymbolFunction | kSymbolValue);
+  if (strict()) return;
+  uint32_t name = names_.intern(id->name);
+  uint32_t var_scope = scopes_[current_].var_scope;
+  for (uint32_t s = scopes_[current_].parent; s != var_scope; s = scopes_[s].parent) {
+    if (bindings_.find(BindingTable::key(s, name, Meaning::Value)) != nullptr) return;
+  }
+  if (scopes_[var_scope].flags & kScopeFunctionBody) {
+    uint32_t params = scopes_[var_scope].parent;
+    if (bindings_.find(BindingTable::key(params, name, Meaning::Value)) != nullptr) return;
+  }
+  bool created = false;
+  bindings_.insert(BindingTable::key(var_scope, name, Meaning::Value), symbol, kBindingAnnexB,
+                   created);
+  if (created) ++scopes_[var_scope].binding_count;
+}
+
+void ScopeBuilder::declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags) {
+  using namespace syntax;
+  switch (pattern->kind) {
+    case NodeKind::BindingIdentifier:
+      declare(scope, static_cast<BindingIdentifier*>(pattern), flags);
+      break;
+    case NodeKind::ObjectPattern:
+      for (Node* property : static_cast<ObjectPattern*>(pattern)->properties) {
+        if (auto* p = property->as<BindingProperty>()) {
+          if (p->computed) visit(p->key);
+          declare_pattern(p->value, scope, flags);
+        } else {
+          declare_pattern(property, scope, flags);
+        }
+      }
+      break;
+    case NodeKind::ArrayPattern:
+      for (Node* element : static_cast<ArrayPattern*>(pattern)->elements) {
+        if (!element->is<Elision>()) declare_pattern(element, scope, flags);
+      }
+      break;
+    case NodeKind::AssignmentPattern: {
+      auto* p = static_cast<AssignmentPattern*>(pattern);
+      declare_pattern(p->left, scope, flags);
+      visit(p->right);
+      break;
+    }
+    case NodeKind::RestElement:
+      declare_pattern(static_cast<RestElement*>(pattern)->argument, scope, flags);
+      break;
+    default:
+      visit(pattern);  // an assignment target where a binding was expected
+      break;
+  }
+}
+
+void ScopeBuilder::declare_parameters(const syntax::List<syntax::FormalParameter>& params) {
+  for (syntax::FormalParameter* param : params) {
+    for (syntax::Decorator* decorator : param->decorators) visit(decorator);
+    declare_pattern(param->pattern, current_, kSymbolParameter | kSymbolValue);
+    visit_opt(param->type_annotation);
+    visit_opt(param->initializer);
+  }
+}
+
+}  // namespace vorn::semantic

@@ -1,0 +1,459 @@
+// The walk over JavaScript constructs: scopes of programs, blocks, loops, switches, catch
+// clauses, functions and classes, and the resolution of references when a scope closes.
+#include "semantic/scope_builder.h"
+
+#include <array>
+
+namespace vorn::semantic {
+
+using namespace syntax;
+
+namespace {
+
+// Kinds the walk handles itself; all others are walked through their children.
+constexpr std::array<bool, 256> make_special_kinds() {
+  std::array<bool, 256> special{};
+  for (NodeKind kind :
+       {NodeKind::BindingIdentifier, NodeKind::BlockStatement, NodeKind::ForStatement,
+        NodeKind::ForInStatement, NodeKind::ForOfStatement, NodeKind::SwitchStatement,
+        NodeKind::CatchClause, NodeKind::VariableDeclaration, NodeKind::Function,
+        NodeKind::ArrowFunctionExpression, NodeKind::Class, NodeKind::StaticBlock,
+        NodeKind::ImportDeclaration, NodeKind::ExportNamedDeclaration,
+        NodeKind::ExportDefaultDeclaration, NodeKind::TSExportAssignment,
+        NodeKind::TSImportEqualsDeclaration, NodeKind::TSTypeAliasDeclaration,
+        NodeKind::TSInterfaceDeclaration, NodeKind::TSEnumDeclaration,
+        NodeKind::TSModuleDeclaration, NodeKind::TSFunctionType, NodeKind::TSConstructorType,
+        NodeKind::TSMethodSignature, NodeKind::TSCallSignature, NodeKind::TSConstructSignature,
+        NodeKind::TSIndexSignature, NodeKind::TSConditionalType, NodeKind::TSInferType,
+        NodeKind::TSMappedType, NodeKind::TSTypeParameter}) {
+    special[static_cast<uint8_t>(kind)] = true;
+  }
+  return special;
+}
+constexpr std::array<bool, 256> kSpecialKinds = make_special_kinds();
+
+bool is_use_strict(std::string_view source, Node* statement) {
+  auto* expression = statement->as<ExpressionStatement>();
+  if (expression == nullptr || !expression->is_directive) return false;
+  Node* literal = expression->expression;
+  // The raw text decides: a directive spelled with escapes does not switch on strict mode.
+  std::string_view raw = source.substr(literal->start, literal->end - literal->start);
+  return raw == "\"use strict\"" || raw == "'use strict'";
+}
+
+bool has_use_strict(std::string_view source, const NodeList& body) {
+  for (Node* statement : body) {
+    auto* expression = statement->as<ExpressionStatement>();
+    if (expression == nullptr || !expression->is_directive) return false;
+    if (is_use_strict(source, statement)) return true;
+  }
+  return false;
+}
+
+// Defaults and computed keys in parameters give the body a var scope of its own, so that
+// body `var`s stay invisible to the parameter expressions.
+bool pattern_has_expression(Node* pattern) {
+  switch (pattern->kind) {
+    case NodeKind::AssignmentPattern: return true;
+    case NodeKind::RestElement:
+      return pattern_has_expression(static_cast<RestElement*>(pattern)->argument);
+    case NodeKind::ObjectPattern:
+      for (Node* property : static_cast<ObjectPattern*>(pattern)->properties) {
+        if (auto* p = property->as<BindingProperty>()) {
+          if (p->computed || pattern_has_expression(p->value)) return true;
+        } else if (pattern_has_expression(property)) {
+          return true;
+        }
+      }
+      return false;
+    case NodeKind::ArrayPattern:
+      for (Node* element : static_cast<ArrayPattern*>(pattern)->elements) {
+        if (pattern_has_expression(element)) return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool has_parameter_expressions(const List<FormalParameter>& params) {
+  for (FormalParameter* param : params) {
+    if (param->initializer != nullptr || pattern_has_expression(param->pattern)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scopes and resolution
+
+uint32_t ScopeBuilder::push_scope(uint8_t flags) {
+  uint32_t id = static_cast<uint32_t>(scopes_.size());
+  uint32_t var_scope = id;
+  if (current_ != kNoScope) {
+    flags |= scopes_[current_].flags & kScopeStrict;
+    if (!(flags & kScopeVarBoundary)) var_scope = scopes_[current_].var_scope;
+  }
+  scopes_.push_back(
+      Scope{current_, var_scope, 0, static_cast<uint32_t>(pending_.size()), flags});
+  current_ = id;
+  return id;
+}
+
+void ScopeBuilder::pop_scope() {
+  resolve_pending(current_);
+  current_ = scopes_[current_].parent;
+}
+
+// References made inside the scope that are still open are looked up in its table; the rest
+// stay on the stack for the enclosing scope. A scope without bindings costs nothing.
+void ScopeBuilder::resolve_pending(uint32_t scope) {
+  const Scope& s = scopes_[scope];
+  if (s.binding_count == 0) return;
+  size_t kept = s.pending_mark;
+  for (size_t i = s.pending_mark; i < pending_.size(); ++i) {
+    if (!try_resolve(pending_[i], scope)) pending_[kept++] = pending_[i];
+  }
+  pending_.resize(kept);
+}
+
+bool ScopeBuilder::try_resolve(const PendingRef& pending, uint32_t scope) {
+  Binding* entry = nullptr;
+  if (pending.meaning != RefMeaning::Type) {
+    entry = bindings_.find(BindingTable::key(scope, pending.name, Meaning::Value));
+  }
+  if (entry == nullptr && pending.meaning != RefMeaning::Value) {
+    entry = bindings_.find(BindingTable::key(scope, pending.name, Meaning::Type));
+  }
+  if (entry == nullptr) return false;
+  pending.ref->symbol = entry->symbol;
+  return true;
+}
+
+void ScopeBuilder::add_reference(IdentifierReference* ref, RefMeaning meaning) {
+  ref->symbol = kNoSymbol;
+  pending_.push_back(PendingRef{ref, names_.intern(ref->name), meaning});
+}
+
+void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
+  while (auto* qualified = name->as<TSQualifiedName>()) name = qualified->left;
+  if (auto* ref = name->as<IdentifierReference>()) {
+    add_reference(ref, meaning);
+  } else {
+    visit(name);
+  }
+}
+
+void ScopeBuilder::run(Program& program) {
+  uint8_t flags = kScopeVarBoundary;
+  if (program.is_module || kind_.module_kind == ModuleKind::Module ||
+      has_use_strict(source_, program.body)) {
+    flags |= kScopeStrict;
+  }
+  push_scope(flags);
+  visit_statements(program.body);
+  pop_scope();
+  pending_.clear();  // what is left are globals, whose slot says kNoSymbol
+}
+
+// ---------------------------------------------------------------------------------------------
+// The walk
+
+void ScopeBuilder::visit(Node* node) {
+  if (node->kind == NodeKind::IdentifierReference) {
+    auto* ref = static_cast<IdentifierReference*>(node);
+    add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
+  } else if (kSpecialKinds[static_cast<uint8_t>(node->kind)]) {
+    visit_special(node);
+  } else {
+    visit_children(node);
+  }
+}
+
+void ScopeBuilder::visit_children(Node* node) {
+  for_each_child(node, [this](Node* child) { visit(child); });
+}
+
+void ScopeBuilder::visit_statements(const NodeList& body) {
+  for (Node* statement : body) visit(statement);
+}
+
+// Kept out of line so that the frame of the recursive `visit` stays small.
+[[gnu::noinline]] void ScopeBuilder::visit_special(Node* node) {
+  switch (node->kind) {
+    case NodeKind::BindingIdentifier:
+      // A binding site without a rule of its own binds in the scope where it stands.
+      declare(current_, static_cast<BindingIdentifier*>(node), kSymbolValue);
+      break;
+    case NodeKind::BlockStatement: visit_block(static_cast<BlockStatement*>(node)); break;
+    case NodeKind::ForStatement:
+      visit_for_head(node, static_cast<ForStatement*>(node)->init);
+      break;
+    case NodeKind::ForInStatement:
+      visit_for_head(node, static_cast<ForInStatement*>(node)->left);
+      break;
+    case NodeKind::ForOfStatement:
+      visit_for_head(node, static_cast<ForOfStatement*>(node)->left);
+      break;
+    case NodeKind::SwitchStatement: visit_switch(static_cast<SwitchStatement*>(node)); break;
+    case NodeKind::CatchClause: visit_catch(static_cast<CatchClause*>(node)); break;
+    case NodeKind::VariableDeclaration:
+      visit_variable_declaration(static_cast<VariableDeclaration*>(node));
+      break;
+    case NodeKind::Function: visit_function(static_cast<Function*>(node)); break;
+    case NodeKind::ArrowFunctionExpression:
+      visit_arrow(static_cast<ArrowFunctionExpression*>(node));
+      break;
+    case NodeKind::Class: visit_class(static_cast<Class*>(node)); break;
+    case NodeKind::StaticBlock: visit_static_block(static_cast<StaticBlock*>(node)); break;
+    case NodeKind::ImportDeclaration: visit_import(static_cast<ImportDeclaration*>(node)); break;
+    case NodeKind::ExportNamedDeclaration:
+      visit_export_named(static_cast<ExportNamedDeclaration*>(node));
+      break;
+    case NodeKind::ExportDefaultDeclaration:
+      add_leftmost_reference(static_cast<ExportDefaultDeclaration*>(node)->declaration,
+                             RefMeaning::Any);
+      break;
+    case NodeKind::TSExportAssignment:
+      add_leftmost_reference(static_cast<TSExportAssignment*>(node)->expression, RefMeaning::Any);
+      break;
+    case NodeKind::TSImportEqualsDeclaration:
+      visit_import_equals(static_cast<TSImportEqualsDeclaration*>(node));
+      break;
+    case NodeKind::TSTypeAliasDeclaration:
+      visit_type_alias(static_cast<TSTypeAliasDeclaration*>(node));
+      break;
+    case NodeKind::TSInterfaceDeclaration:
+      visit_interface(static_cast<TSInterfaceDeclaration*>(node));
+      break;
+    case NodeKind::TSEnumDeclaration: visit_enum(static_cast<TSEnumDeclaration*>(node)); break;
+    case NodeKind::TSModuleDeclaration:
+      visit_module(static_cast<TSModuleDeclaration*>(node));
+      break;
+    case NodeKind::TSFunctionType: {
+      auto* n = static_cast<TSFunctionType*>(node);
+      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+      break;
+    }
+    case NodeKind::TSConstructorType: {
+      auto* n = static_cast<TSConstructorType*>(node);
+      visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
+      break;
+    }
+    case NodeKind::TSMethodSignature: {
+      auto* n = static_cast<TSMethodSignature*>(node);
+      visit(n->key);
+      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+      break;
+    }
+    case NodeKind::TSCallSignature: {
+      auto* n = static_cast<TSCallSignature*>(node);
+      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+      break;
+    }
+    case NodeKind::TSConstructSignature: {
+      auto* n = static_cast<TSConstructSignature*>(node);
+      visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
+      break;
+    }
+    case NodeKind::TSIndexSignature:
+      visit_index_signature(static_cast<TSIndexSignature*>(node));
+      break;
+    case NodeKind::TSConditionalType:
+      visit_conditional_type(static_cast<TSConditionalType*>(node));
+      break;
+    case NodeKind::TSInferType: visit_infer_type(static_cast<TSInferType*>(node)); break;
+    case NodeKind::TSMappedType: visit_mapped_type(static_cast<TSMappedType*>(node)); break;
+    case NodeKind::TSTypeParameter:
+      visit_type_parameter(static_cast<TSTypeParameter*>(node), current_);
+      break;
+    default: visit_children(node); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+void ScopeBuilder::visit_block(BlockStatement* block) {
+  push_scope(0);
+  visit_statements(block->body);
+  pop_scope();
+}
+
+// `for (let i ...)` gets a scope for its head; loops over `var` or plain targets need none.
+void ScopeBuilder::visit_for_head(Node* node, Node* head) {
+  auto* declaration = head != nullptr ? head->as<VariableDeclaration>() : nullptr;
+  if (declaration == nullptr || declaration->variable_kind == VariableKind::Var) {
+    visit_children(node);
+    return;
+  }
+  push_scope(0);
+  visit_children(node);
+  pop_scope();
+}
+
+void ScopeBuilder::visit_switch(SwitchStatement* node) {
+  visit(node->discriminant);
+  push_scope(0);  // all cases share one block
+  for (SwitchCase* switch_case : node->cases) visit_children(switch_case);
+  pop_scope();
+}
+
+void ScopeBuilder::visit_catch(CatchClause* node) {
+  push_scope(0);
+  if (node->param != nullptr) {
+    declare_pattern(node->param, current_, kSymbolCatchParameter | kSymbolValue);
+  }
+  visit_opt(node->param_type);
+  visit_block(node->body);
+  pop_scope();
+}
+
+void ScopeBuilder::visit_variable_declaration(VariableDeclaration* node) {
+  uint32_t flags = kSymbolValue;
+  uint32_t scope = current_;
+  switch (node->variable_kind) {
+    case VariableKind::Var:
+      flags |= kSymbolVar;
+      scope = scopes_[current_].var_scope;
+      break;
+    case VariableKind::Let: flags |= kSymbolLet; break;
+    case VariableKind::Const: flags |= kSymbolConst; break;
+    case VariableKind::Using:
+    case VariableKind::AwaitUsing: flags |= kSymbolUsing; break;
+  }
+  for (VariableDeclarator* declarator : node->declarations) {
+    declare_pattern(declarator->id, scope, flags);
+    visit_opt(declarator->type_annotation);
+    visit_opt(declarator->init);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Functions and classes
+
+void ScopeBuilder::visit_function(Function* node) {
+  if (node->id == nullptr) {
+    visit_function_scope(node);
+    return;
+  }
+  if (node->function_kind == FunctionKind::Declaration) {
+    if (scopes_[current_].flags & kScopeVarBoundary) {
+      declare(current_, node->id, kSymbolFunction | kSymbolValue);
+    } else {
+      declare_block_function(node->id);
+    }
+    visit_function_scope(node);
+    return;
+  }
+  // A function expression's own name lives in a scope between the outer code and the
+  // function, so that the body may redeclare it.
+  push_scope(0);
+  declare(current_, node->id, kSymbolFunctionName | kSymbolValue);
+  visit_function_scope(node);
+  pop_scope();
+}
+
+void ScopeBuilder::visit_function_scope(Function* node) {
+  uint8_t flags = kScopeVarBoundary;
+  if (node->body != nullptr && has_use_strict(source_, node->body->body)) flags |= kScopeStrict;
+  push_scope(flags);
+  visit_opt(node->type_parameters);
+  visit_opt(node->this_type);
+  declare_parameters(node->params);
+  visit_opt(node->return_type);
+  if (node->body != nullptr) {
+    bool own_body_scope = has_parameter_expressions(node->params);
+    if (own_body_scope) push_scope(kScopeVarBoundary | kScopeFunctionBody);
+    visit_statements(node->body->body);
+    if (own_body_scope) pop_scope();
+  }
+  pop_scope();
+}
+
+void ScopeBuilder::visit_arrow(ArrowFunctionExpression* node) {
+  auto* block = node->expression ? nullptr : node->body->as<BlockStatement>();
+  uint8_t flags = kScopeVarBoundary;
+  if (block != nullptr && has_use_strict(source_, block->body)) flags |= kScopeStrict;
+  push_scope(flags);
+  visit_opt(node->type_parameters);
+  declare_parameters(node->params);
+  visit_opt(node->return_type);
+  if (block == nullptr) {
+    visit(node->body);
+  } else {
+    bool own_body_scope = has_parameter_expressions(node->params);
+    if (own_body_scope) push_scope(kScopeVarBoundary | kScopeFunctionBody);
+    visit_statements(block->body);
+    if (own_body_scope) pop_scope();
+  }
+  pop_scope();
+}
+
+// A class declaration binds its name where it stands, and its body sees that binding; a class
+// expression's name is visible only inside. Decorators of the class are outside its scope.
+void ScopeBuilder::visit_class(Class* node) {
+  for (Decorator* decorator : node->decorators) visit(decorator);
+  if (node->id != nullptr && !node->is_expression) {
+    declare(current_, node->id, kSymbolClass | kSymbolValue | kSymbolType);
+  }
+  push_scope(kScopeStrict);
+  if (node->id != nullptr && node->is_expression) {
+    declare(current_, node->id, kSymbolClassName | kSymbolValue | kSymbolType);
+  }
+  visit_opt(node->type_parameters);
+  visit_opt(node->super_class);
+  visit_opt(node->super_type_arguments);
+  for (Node* heritage : node->implements) visit(heritage);
+  for (Node* member : node->body) visit(member);
+  pop_scope();
+}
+
+void ScopeBuilder::visit_static_block(StaticBlock* node) {
+  push_scope(kScopeVarBoundary);
+  visit_statements(node->body);
+  pop_scope();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modules
+
+void ScopeBuilder::visit_import(ImportDeclaration* node) {
+  uint32_t flags = kSymbolImport | kSymbolValue | kSymbolType;
+  if (node->is_type) flags |= kSymbolTypeOnlyImport;
+  for (Node* specifier : node->specifiers) {
+    BindingIdentifier* local = nullptr;
+    uint32_t specifier_flags = flags;
+    if (auto* named = specifier->as<ImportSpecifier>()) {
+      local = named->local;
+      if (named->is_type) specifier_flags |= kSymbolTypeOnlyImport;
+    } else if (auto* default_specifier = specifier->as<ImportDefaultSpecifier>()) {
+      local = default_specifier->local;
+    } else if (auto* namespace_specifier = specifier->as<ImportNamespaceSpecifier>()) {
+      local = namespace_specifier->local;
+    }
+    if (local != nullptr) declare(current_, local, specifier_flags);
+  }
+}
+
+// `export { a as b }` without a source refers to local bindings of any meaning.
+void ScopeBuilder::visit_export_named(ExportNamedDeclaration* node) {
+  visit_opt(node->declaration);
+  if (node->source != nullptr) return;
+  for (ExportSpecifier* specifier : node->specifiers) {
+    if (auto* ref = specifier->local->as<IdentifierReference>()) {
+      add_reference(ref, RefMeaning::Any);
+    }
+  }
+}
+
+void ScopeBuilder::visit_import_equals(TSImportEqualsDeclaration* node) {
+  uint32_t flags = kSymbolImportEquals | kSymbolValue | kSymbolType;
+  if (node->is_type) flags |= kSymbolTypeOnlyImport;
+  declare(current_, node->id, flags);
+  if (!node->module_reference->is<TSExternalModuleReference>()) {
+    add_leftmost_reference(node->module_reference, RefMeaning::Any);
+  }
+}
+
+}  // namespace vorn::semantic

@@ -1,0 +1,123 @@
+// The one walk that builds scopes and symbols and resolves references. Declarations enter
+// their scope's table as the walk meets them (hoisted ones go straight to the var scope);
+// references wait on a pending stack and are resolved when their scope closes, by which time
+// every declaration of that scope is known, whatever its position in the source.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "semantic/binding_table.h"
+#include "semantic/name_table.h"
+#include "semantic/semantic.h"
+
+namespace vorn::semantic {
+
+enum ScopeFlag : uint8_t {
+  kScopeStrict = 1,
+  kScopeVarBoundary = 2,  // function, program, namespace, module block, static block
+  kScopeFunctionBody = 4,  // a body's own var scope, beside a parameter scope with defaults
+};
+
+// How a reference looks its name up: values, types, or either (export lists, `export =`,
+// `import x = A.B`, where the name may stand for a value, a type or a namespace).
+enum class RefMeaning : uint8_t { Value, Type, Any };
+
+class ScopeBuilder {
+ public:
+  ScopeBuilder(std::string_view source, syntax::SourceKind kind) : source_(source), kind_(kind) {}
+
+  void run(syntax::Program& program);
+  SemanticModel make_model(Arena& arena) const;
+  std::vector<std::string> take_errors() const;
+
+ private:
+  struct Scope {
+    uint32_t parent;
+    uint32_t var_scope;
+    uint32_t binding_count;
+    uint32_t pending_mark;
+    uint8_t flags;
+  };
+  struct PendingRef {
+    syntax::IdentifierReference* ref;
+    uint32_t name;
+    RefMeaning meaning;
+  };
+  struct Redeclaration {
+    uint32_t offset;
+    std::string_view name;
+  };
+
+  // scopes and resolution
+  uint32_t push_scope(uint8_t flags);
+  void pop_scope();
+  void resolve_pending(uint32_t scope);
+  bool try_resolve(const PendingRef& pending, uint32_t scope);
+  void add_reference(syntax::IdentifierReference* ref, RefMeaning meaning);
+  void add_leftmost_reference(syntax::Node* name, RefMeaning meaning);
+  bool strict() const { return (scopes_[current_].flags & kScopeStrict) != 0; }
+
+  // declarations
+  uint32_t declare(uint32_t scope, syntax::Node* name_node, std::string_view name,
+                   uint32_t flags);
+  uint32_t declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags);
+  bool claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags,
+                  uint32_t symbol, uint32_t offset, std::string_view text);
+  uint32_t new_symbol(uint32_t scope, uint32_t offset, uint32_t flags);
+  void declare_block_function(syntax::BindingIdentifier* id);
+  void declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags);
+  void declare_parameters(const syntax::List<syntax::FormalParameter>& params);
+
+  // the walk
+  void visit(syntax::Node* node);
+  void visit_opt(syntax::Node* node) {
+    if (node != nullptr) visit(node);
+  }
+  void visit_children(syntax::Node* node);
+  void visit_statements(const syntax::NodeList& body);
+  void visit_special(syntax::Node* node);
+  void visit_block(syntax::BlockStatement* block);
+  void visit_for_head(syntax::Node* node, syntax::Node* head);
+  void visit_switch(syntax::SwitchStatement* node);
+  void visit_catch(syntax::CatchClause* node);
+  void visit_variable_declaration(syntax::VariableDeclaration* node);
+  void visit_function(syntax::Function* node);
+  void visit_function_scope(syntax::Function* node);
+  void visit_arrow(syntax::ArrowFunctionExpression* node);
+  void visit_class(syntax::Class* node);
+  void visit_static_block(syntax::StaticBlock* node);
+  void visit_import(syntax::ImportDeclaration* node);
+  void visit_export_named(syntax::ExportNamedDeclaration* node);
+  void visit_import_equals(syntax::TSImportEqualsDeclaration* node);
+
+  // TypeScript declarations and type-level scopes
+  void visit_type_alias(syntax::TSTypeAliasDeclaration* node);
+  void visit_interface(syntax::TSInterfaceDeclaration* node);
+  void visit_enum(syntax::TSEnumDeclaration* node);
+  void visit_module(syntax::TSModuleDeclaration* node);
+  void visit_signature(syntax::Node* type_parameters, syntax::Node* this_type,
+                       const syntax::List<syntax::FormalParameter>& params,
+                       syntax::Node* return_type);
+  void visit_index_signature(syntax::TSIndexSignature* node);
+  void visit_conditional_type(syntax::TSConditionalType* node);
+  void visit_infer_type(syntax::TSInferType* node);
+  void visit_mapped_type(syntax::TSMappedType* node);
+  void visit_type_parameter(syntax::TSTypeParameter* node, uint32_t scope);
+
+  std::string_view source_;
+  syntax::SourceKind kind_;
+  NameTable names_;
+  BindingTable bindings_;
+  std::vector<Scope> scopes_;
+  std::vector<PendingRef> pending_;
+  std::vector<uint32_t> symbol_flags_;
+  std::vector<uint32_t> symbol_offset_;
+  std::vector<uint32_t> symbol_scope_;
+  std::vector<Redeclaration> redeclarations_;
+  uint32_t current_ = kNoScope;
+  uint32_t infer_scope_ = kNoScope;  // where `infer X` declares: the innermost conditional type
+};
+
+}  // namespace vorn::semantic

@@ -1,0 +1,192 @@
+// Redeclarations: the ones no valid program has are reported with their position, every valid
+// merging or shadowing form is accepted; every binding gets a symbol; deep trees are walked.
+#include <functional>
+
+#include "scope_test_util.h"
+
+namespace vorn::semantic::testing {
+namespace {
+
+struct SourceCase {
+  const char* name;
+  Lang lang;
+  const char* source;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+class ValidRedeclaration : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(ValidRedeclaration, ReportsNothing) {
+  if (!parser_available()) GTEST_SKIP() << "parser not linked";
+  Analyzed analyzed(GetParam().source, GetParam().lang);
+  ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+  EXPECT_TRUE(analyzed.result.errors.empty()) << analyzed.result.errors[0];
+}
+
+const SourceCase kValid[] = {
+    {"var_twice", Lang::Script, "var a; var a;"},
+    {"function_twice", Lang::Script, "function f() {} function f() {}"},
+    {"var_and_function", Lang::Script, "var f; function f() {}"},
+    {"parameter_and_var", Lang::Script, "function f(a) { var a; }"},
+    {"parameter_and_function", Lang::Script, "function f(a) { function a() {} }"},
+    {"duplicate_sloppy_parameters", Lang::Script, "function f(a, a) {}"},
+    {"block_function_then_let_outside", Lang::Script, "{ function g() {} } let g;"},
+    {"let_then_block_function", Lang::Script, "let g; { function g() {} }"},
+    {"block_function_twice", Lang::Script, "{ function g() {} function g() {} }"},
+    {"block_function_then_var_outside", Lang::Script, "{ function g() {} } var g;"},
+    {"catch_parameter_and_var", Lang::Script, "try {} catch (e) { var e; }"},
+    {"let_in_nested_block", Lang::Script, "let a; { let a; }"},
+    {"for_head_and_body", Lang::Script, "for (let i = 0;;) { let i; }"},
+    {"defaults_and_body_var", Lang::Script, "function f(a = 1) { var a; }"},
+    {"defaults_and_body_let", Lang::Script, "function f(a = 1) { { let a; } }"},
+    {"function_expression_name_and_let", Lang::Script, "const f = function g() { let g; };"},
+    {"class_expression_name_and_outer", Lang::Script, "let C = class C {};"},
+    {"static_block_var_and_outer_var", Lang::Script, "class C { static { var a; } } var a;"},
+    {"inner_function_var", Lang::Script, "let x; function f() { var x; }"},
+    {"label_and_variable", Lang::Script, "let a; a: for (;;) break a;"},
+    {"switch_cases_in_blocks", Lang::Script, "switch (x) { case 0: { let a; } case 1: { let a; } }"},
+    {"export_twice_under_new_names", Lang::Module, "const a = 1; export { a as b, a as c };"},
+    {"interfaces_merge", Lang::Ts, "interface A { a: 1 } interface A { b: 1 }"},
+    {"class_and_interface", Lang::Ts, "class A {} interface A { b: 1 }"},
+    {"interface_and_class", Lang::Ts, "interface A { b: 1 } class A {}"},
+    {"overloads", Lang::Ts, "function f(): void; function f(a?: 1) {}"},
+    {"declare_overloads", Lang::Dts, "declare function f(): void; declare function f(a: 1): void;"},
+    {"namespaces_merge", Lang::Ts, "namespace N { const a = 1 } namespace N { const a = 2 }"},
+    {"function_and_namespace", Lang::Ts, "function f() {} namespace f { export const a = 1 }"},
+    {"class_and_namespace", Lang::Ts, "class C {} namespace C { export const a = 1 }"},
+    {"enums_merge", Lang::Ts, "enum E { A } enum E { B = 1 }"},
+    {"enum_and_namespace", Lang::Ts, "enum E { A } namespace E { export const b = 1 }"},
+    {"type_and_value", Lang::Ts, "type T = 1; const T = 1;"},
+    {"interface_and_value", Lang::Ts, "interface T {} let T = 1;"},
+    {"const_and_type_namespace", Lang::Ts, "const N = 1; namespace N { export type X = 1 }"},
+    {"declared_const_and_namespace", Lang::Dts,
+     "declare const x: number; declare namespace x { type T = 1 }"},
+    {"ambient_modules_apart", Lang::Ts,
+     "declare module 'a' { let x: 1 } declare module 'b' { let x: 1 }"},
+    {"global_augmentation", Lang::Ts, "export {}; let x = 1; declare global { var x: number }"},
+    {"type_parameter_and_parameter", Lang::Ts, "function f<T>(T: T) {}"},
+    {"class_type_parameter_and_name", Lang::Ts, "class C<T> { T = 1 }"},
+    {"import_and_local_type", Lang::Ts, "import { X } from 'x'; function f() { type X = 1; }"},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, ValidRedeclaration, ::testing::ValuesIn(kValid),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+  const char* name;
+  Lang lang;
+  const char* source;
+  const char* error;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class InvalidRedeclaration : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(InvalidRedeclaration, ReportsTheSecondName) {
+  if (!parser_available()) GTEST_SKIP() << "parser not linked";
+  const ErrorCase& c = GetParam();
+  Analyzed analyzed(c.source, c.lang);
+  ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+  ASSERT_EQ(analyzed.result.errors.size(), 1u);
+  EXPECT_EQ(analyzed.result.errors[0], c.error);
+}
+
+const ErrorCase kInvalid[] = {
+    {"let_twice", Lang::Script, "let a; let a;", "1:12: Identifier 'a' has already been declared"},
+    {"let_then_var", Lang::Script, "let a; var a;", "1:12: Identifier 'a' has already been declared"},
+    {"var_then_const", Lang::Script, "var a; const a = 1;",
+     "1:14: Identifier 'a' has already been declared"},
+    {"const_then_function", Lang::Script, "const a = 1; function a() {}",
+     "1:23: Identifier 'a' has already been declared"},
+    {"class_twice", Lang::Script, "class A {}\n  class A {}",
+     "2:9: Identifier 'A' has already been declared"},
+    {"parameter_then_let", Lang::Script, "function f(a) { let a; }",
+     "1:21: Identifier 'a' has already been declared"},
+    {"switch_cases", Lang::Script, "switch (x) { case 0: let a; case 1: let a; }",
+     "1:41: Identifier 'a' has already been declared"},
+    {"var_from_block_meets_let", Lang::Script, "let a; { var a; }",
+     "1:14: Identifier 'a' has already been declared"},
+    {"import_then_let", Lang::Module, "import a from 'm'; let a;",
+     "1:24: Identifier 'a' has already been declared"},
+    {"let_twice_in_typescript", Lang::Ts, "let a = 1;\nlet a = 2;",
+     "2:5: Identifier 'a' has already been declared"},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every binding identifier has a symbol whose recorded offset is that of its first
+// declaration, which is a binding identifier or an enum member name.
+TEST(Symbols, EveryBindingHasASymbol) {
+  if (!parser_available()) GTEST_SKIP() << "parser not linked";
+  const char* source =
+      "import d, { a as b, type c } from 'm'; import * as ns from 'n';\n"
+      "import eq = require('x');\n"
+      "export default class K<T> extends B implements I { m<U>(p: U, { q, r: [s] }: any) {} }\n"
+      "function f(this: any, [x, ...y]: any[], z = 1) { try {} catch ({ e }) {} }\n"
+      "const g = function h() {}, i = class j {};\n"
+      "type Al<V> = V extends infer W ? { [Key in keyof W]: (arg: Key) => void } : never;\n"
+      "interface In { [idx: string]: any; new (n: number): In; (c: number): void }\n"
+      "enum En { A, 'b-c' = 2 } namespace Ns.Inner { var v; } declare module 'm2' { let w: 1; }\n"
+      "for (using u of us) {} label: { let l; }\n";
+  Analyzed analyzed(source, Lang::Ts);
+  ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+  EXPECT_TRUE(analyzed.result.errors.empty()) << analyzed.result.errors[0];
+  const SemanticModel& model = analyzed.result.model;
+  uint32_t bindings = 0;
+  std::function<void(syntax::Node*)> check = [&](syntax::Node* node) {
+    if (auto* id = node->as<syntax::BindingIdentifier>()) {
+      ++bindings;
+      ASSERT_LT(id->symbol, model.symbol_count) << id->name;
+      EXPECT_EQ(model.symbol_offset[id->symbol], id->start) << id->name;
+    }
+    syntax::for_each_child(node, check);
+  };
+  check(analyzed.program);
+  EXPECT_EQ(bindings, 38u);
+  EXPECT_EQ(model.symbol_count, bindings + 2) << "each binding its own symbol, plus 2 members";
+}
+
+TEST(Symbols, MeaningsFollowTheDeclaration) {
+  if (!parser_available()) GTEST_SKIP() << "parser not linked";
+  Analyzed analyzed("let v; type T = 1; class C {} interface I {} import m from 'm';", Lang::Ts);
+  ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+  const SemanticModel& model = analyzed.result.model;
+  ASSERT_EQ(model.symbol_count, 5u);
+  const uint32_t both = kSymbolValue | kSymbolType;
+  const uint32_t expected[] = {kSymbolLet | kSymbolValue, kSymbolTypeAlias | kSymbolType,
+                               kSymbolClass | both, kSymbolInterface | kSymbolType,
+                               kSymbolImport | both};
+  for (uint32_t symbol = 0; symbol < 5; ++symbol) {
+    EXPECT_EQ(model.symbol_flags[symbol], expected[symbol]) << symbol;
+    EXPECT_EQ(model.symbol_scope[symbol], 0u);
+  }
+  EXPECT_EQ(model.scope_parent[0], kNoScope);
+}
+
+// Nesting near the parser's limit must fit the stack of an ordinary thread.
+TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
+  if (!parser_available()) GTEST_SKIP() << "parser not linked";
+  const int depth = static_cast<int>(syntax::kMaxNestingDepth) / 2;
+  std::string blocks = "let x;";
+  for (int i = 0; i < depth; ++i) blocks += "{";
+  blocks += "x;";
+  for (int i = 0; i < depth; ++i) blocks += "}";
+  std::string calls = "let x; f(";
+  for (int i = 0; i < depth; ++i) calls += "() => g(";
+  calls += "x";
+  for (int i = 0; i <= depth; ++i) calls += ")";
+  for (const std::string& source : {blocks, calls}) {
+    Analyzed analyzed(source, Lang::Script);
+    ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+    auto* ref = find_node_at<syntax::IdentifierReference>(
+        analyzed.program, static_cast<uint32_t>(source.find("x", 6)));
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->symbol, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::semantic::testing
