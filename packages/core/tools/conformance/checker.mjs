@@ -2,7 +2,7 @@
 // crash or hang after naming the file; the run then goes on with the files that have no
 // verdict yet, so one bad file never hides the verdicts of the others.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { cacheDir, here } from './corpus.mjs';
 
@@ -24,12 +24,23 @@ function parseLines(stdout, results) {
   }
 }
 
+let listCount = 0;
+
 // files: absolute paths -> Map path -> { status, detail }.
 export function runParseCheck(binary, files, { jobs = 6, timeout = 60, allErrors = false } = {}) {
   const results = new Map();
+  const list = path.join(cacheDir, `parse-check-files-${process.pid}-${++listCount}.txt`);
+  try {
+    checkPending(binary, files, list, results, { jobs, timeout, allErrors });
+  } finally {
+    rmSync(list, { force: true });
+  }
+  return results;
+}
+
+function checkPending(binary, files, list, results, { jobs, timeout, allErrors }) {
   let pending = files;
   while (pending.length > 0) {
-    const list = path.join(cacheDir, 'parse-check-files.txt');
     writeFileSync(list, pending.join('\n') + '\n');
     const args = ['-j', String(jobs), '--timeout', String(timeout), `@${list}`];
     if (allErrors) args.unshift('--all-errors');
@@ -50,5 +61,4 @@ export function runParseCheck(binary, files, { jobs = 6, timeout = 60, allErrors
       pending = pending.filter((f) => !results.has(f));
     }
   }
-  return results;
 }

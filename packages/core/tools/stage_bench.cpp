@@ -1,0 +1,153 @@
+// stage_bench: where one file's front-end time goes, on one thread with every file in memory:
+// lexing alone, parsing, parsing + scope analysis, and those plus a full tree walk. Prints MB/s
+// per stage and the time each stage adds to the one before it.
+//
+// The lex-only pass has no parser to tell it where a `/` starts a regular expression or a `}`
+// resumes a template, so it decides from the previous token and a brace stack, and lexes JSX
+// as plain tokens: close to what the parser asks of the lexer, not the same.
+//
+// Usage: stage_bench [--rounds N] (path | @list-file)...
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "semantic/semantic.h"
+#include "support/arena.h"
+#include "syntax/ast.h"
+#include "syntax/lexer.h"
+#include "syntax/parser.h"
+
+namespace {
+
+using vorn::syntax::TokenKind;
+
+// After these a `/` divides; after anything else it starts a regular expression.
+bool ends_operand(TokenKind kind) {
+  switch (kind) {
+  case TokenKind::Identifier:
+  case TokenKind::PrivateName:
+  case TokenKind::String:
+  case TokenKind::Number:
+  case TokenKind::BigInt:
+  case TokenKind::NoSubstitutionTemplate:
+  case TokenKind::TemplateTail:
+  case TokenKind::RegExp:
+  case TokenKind::RParen:
+  case TokenKind::RBracket:
+  case TokenKind::RBrace:
+  case TokenKind::This:
+  case TokenKind::Super:
+  case TokenKind::True:
+  case TokenKind::False:
+  case TokenKind::Null:
+    return true;
+  default:
+    return kind >= vorn::syntax::kFirstStrictReserved;
+  }
+}
+
+size_t lex_file(const vorn::tools::LoadedFile &file) {
+  vorn::Arena arena;
+  std::vector<std::string> errors;
+  vorn::syntax::Lexer lexer(arena, file.text, errors, {file.kind.is_typescript(), false, false});
+  std::vector<bool> braces; // true: the `{` of a template substitution
+  TokenKind previous = TokenKind::Semicolon;
+  size_t tokens = 0;
+  for (;;) {
+    const vorn::syntax::Token *token = &lexer.next();
+    TokenKind kind = token->kind;
+    if ((kind == TokenKind::Slash || kind == TokenKind::SlashEqual) && !ends_operand(previous)) {
+      lexer.rescan_as_regex();
+    } else if (kind == TokenKind::TemplateHead || kind == TokenKind::LBrace) {
+      braces.push_back(kind == TokenKind::TemplateHead);
+    } else if (kind == TokenKind::RBrace && !braces.empty()) {
+      bool resumes_template = braces.back();
+      braces.pop_back();
+      if (resumes_template) {
+        lexer.rescan_template_continuation();
+        if (lexer.current().kind == TokenKind::TemplateMiddle)
+          braces.push_back(true);
+      }
+    }
+    kind = lexer.current().kind;
+    if (kind == TokenKind::EndOfFile || errors.size() > 1000)
+      break;
+    previous = kind;
+    ++tokens;
+  }
+  return tokens;
+}
+
+size_t walk(vorn::syntax::Node *node) {
+  size_t count = 1;
+  vorn::syntax::for_each_child(node, [&](vorn::syntax::Node *child) { count += walk(child); });
+  return count;
+}
+
+enum class Stage { Lex, Parse, Scopes, Walk };
+
+size_t run_stage(const vorn::tools::Corpus &corpus, Stage stage) {
+  size_t work = 0;
+  for (const vorn::tools::LoadedFile &file : corpus.files) {
+    if (stage == Stage::Lex) {
+      work += lex_file(file);
+      continue;
+    }
+    vorn::Arena arena;
+    vorn::syntax::ParseResult parsed = vorn::syntax::parse(arena, file.text, file.kind);
+    if (parsed.panicked || !parsed.errors.empty())
+      continue;
+    work += parsed.program->body.size;
+    if (stage == Stage::Parse)
+      continue;
+    work += vorn::semantic::analyze_scopes(arena, *parsed.program, file.text, file.kind)
+                .model.symbol_count;
+    if (stage == Stage::Walk)
+      work += walk(parsed.program);
+  }
+  return work;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  int rounds = 5;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else {
+      args.push_back(arg);
+    }
+  }
+  vorn::tools::Corpus corpus = vorn::tools::load_corpus(vorn::tools::collect_paths(args));
+  struct Row {
+    const char *name;
+    Stage stage;
+    double seconds = 0;
+  } rows[] = {{"lex only", Stage::Lex},
+              {"parse", Stage::Parse},
+              {"parse + scopes", Stage::Scopes},
+              {"parse + scopes + walk", Stage::Walk}};
+  size_t sink = 0;
+  bool started = vorn::tools::run_on_big_stacks(1, [&](unsigned) {
+    for (Row &row : rows) {
+      row.seconds = vorn::tools::time_passes(rounds, [&] {
+                      sink += run_stage(corpus, row.stage);
+                    }).median_seconds;
+    }
+  });
+  if (!started)
+    return 1;
+  std::printf("%zu files, %.1f MB, median of %d passes, one thread\n", corpus.files.size(),
+              double(corpus.bytes) / 1e6, rounds);
+  std::printf("%-24s %10s %10s %12s\n", "stage", "seconds", "MB/s", "adds (s)");
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    double adds = i <= 1 ? rows[i].seconds : rows[i].seconds - rows[i - 1].seconds;
+    std::printf("%-24s %10.3f %10.1f %12.3f\n", rows[i].name, rows[i].seconds,
+                vorn::tools::megabytes_per_second(corpus.bytes, rows[i].seconds), adds);
+  }
+  return sink == SIZE_MAX ? 1 : 0;
+}
