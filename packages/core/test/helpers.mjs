@@ -59,3 +59,15 @@ export function outcomeIn(cwd, patterns, env = {}) {
 export function sortedLines(message) {
   return message.split('\n').sort();
 }
+
+const unknownExtension = ': Unknown file extension: ';
+
+// The files a call selected, read back from its diagnostics: fixtures use names with an
+// unsupported extension as probes, since each selected one yields "path: Unknown file
+// extension: ...". Returns { selected: sorted paths } or, for other failures, { code, message }.
+export function selected(result) {
+  if (result.keys) return { selected: [] };
+  const lines = result.message.split('\n');
+  if (!lines.every((line) => line.includes(unknownExtension))) return result;
+  return { selected: lines.map((line) => line.slice(0, line.indexOf(unknownExtension))).sort() };
+}

@@ -1,0 +1,154 @@
+// The per-file pipeline up to the parser: file names, source kinds, reading and the library
+// test.
+#include "compiler/compile_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "compiler/source_kind_of.h"
+
+namespace vorn::compiler {
+namespace {
+
+using syntax::Extension;
+using syntax::Language;
+using syntax::ModuleKind;
+
+const std::string kExtensionMessage = "Unknown file extension: " + std::string(kInvalidExtension);
+const std::string kNameMessage = "Unknown file extension: " + std::string(kInvalidFileName);
+
+TEST(SourceKindOf, FollowsTheExtensionTable) {
+  struct Case {
+    std::string path;
+    Language language;
+    ModuleKind module_kind;
+    bool jsx;
+    Extension extension;
+  };
+  const Case cases[] = {
+      {"a.js", Language::JavaScript, ModuleKind::Unambiguous, false, Extension::Js},
+      {"a.mjs", Language::JavaScript, ModuleKind::Module, false, Extension::Mjs},
+      {"a.cjs", Language::JavaScript, ModuleKind::CommonJS, false, Extension::Cjs},
+      {"a.jsx", Language::JavaScript, ModuleKind::Unambiguous, true, Extension::Jsx},
+      {"a.ts", Language::TypeScript, ModuleKind::Unambiguous, false, Extension::Ts},
+      {"a.mts", Language::TypeScript, ModuleKind::Module, false, Extension::Mts},
+      {"a.cts", Language::TypeScript, ModuleKind::CommonJS, false, Extension::Cts},
+      {"a.tsx", Language::TypeScript, ModuleKind::Unambiguous, true, Extension::Tsx},
+      {"src/x.y/page.test.tsx", Language::TypeScript, ModuleKind::Unambiguous, true,
+       Extension::Tsx},
+      // Declaration files, by name.
+      {"types.d.ts", Language::TypeScriptDeclaration, ModuleKind::Unambiguous, false,
+       Extension::Ts},
+      {"a.d.css.ts", Language::TypeScriptDeclaration, ModuleKind::Unambiguous, false,
+       Extension::Ts},
+      {"dir/.d.ts", Language::TypeScript, ModuleKind::Unambiguous, false, Extension::Ts},
+      {"x.d/a.ts", Language::TypeScript, ModuleKind::Unambiguous, false, Extension::Ts},
+      {"a.d.mts", Language::TypeScriptDeclaration, ModuleKind::Module, false, Extension::Mts},
+      {"a.d.cts", Language::TypeScriptDeclaration, ModuleKind::CommonJS, false, Extension::Cts},
+      {".d.mts", Language::TypeScript, ModuleKind::Module, false, Extension::Mts},
+      {"a.x.mts", Language::TypeScript, ModuleKind::Module, false, Extension::Mts},
+      {"a.d.tsx", Language::TypeScript, ModuleKind::Unambiguous, true, Extension::Tsx},
+  };
+  for (const Case &c : cases) {
+    auto kind = source_kind_of(c.path);
+    ASSERT_TRUE(std::holds_alternative<syntax::SourceKind>(kind)) << c.path;
+    const auto &k = std::get<syntax::SourceKind>(kind);
+    EXPECT_EQ(k.language, c.language) << c.path;
+    EXPECT_EQ(k.module_kind, c.module_kind) << c.path;
+    EXPECT_EQ(k.jsx, c.jsx) << c.path;
+    EXPECT_EQ(k.extension, c.extension) << c.path;
+  }
+}
+
+TEST(SourceKindOf, RejectsOtherNames) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"notes.txt", kInvalidExtension}, {"Main.JS", kInvalidExtension},
+      {"a.Ts", kInvalidExtension},      {"README", kInvalidExtension},
+      {"dir/.ts", kInvalidExtension},   {"a.ts.bak", kInvalidExtension},
+      {"a.", kInvalidExtension},        {"a.j\xFFs", kInvalidFileName}, // not valid UTF-8
+      {"a/..", kInvalidFileName},       {"..", kInvalidFileName},
+      {"/", kInvalidFileName},          {"", kInvalidFileName},
+      {"\xFF.ts", kInvalidFileName},    {".", kInvalidFileName},
+  };
+  for (const auto &[path, message] : cases) {
+    auto kind = source_kind_of(path);
+    ASSERT_TRUE(std::holds_alternative<UnknownExtension>(kind)) << path;
+    EXPECT_EQ(std::get<UnknownExtension>(kind).message, message) << path;
+  }
+}
+
+class CompileFileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorn-compile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string write(const std::string &name, const std::string &contents) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+  std::string dir_;
+};
+
+TEST_F(CompileFileTest, FileLevelFailuresAreOneDiagnostic) {
+  struct Case {
+    std::string name;
+    std::string contents;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"notes.txt", "", kExtensionMessage},
+      {"Main.JS", "@vorn-translate", kExtensionMessage},
+      {"bad.ts", "const a = '\xC3';", "stream did not contain valid UTF-8"},
+      {"overlong.ts", "\xC0\xAF", "stream did not contain valid UTF-8"},
+      {"surrogate.ts", "\xED\xA0\x80", "stream did not contain valid UTF-8"},
+  };
+  for (const Case &c : cases) {
+    std::string path = write(c.name, c.contents);
+    FileResult result = compile_file(path);
+    EXPECT_EQ(result.diagnostics, std::vector<std::string>{path + ": " + c.message}) << c.name;
+    EXPECT_TRUE(result.keys.empty());
+  }
+}
+
+TEST_F(CompileFileTest, AMissingFileReportsTheSystemError) {
+  FileResult result = compile_file(dir_ + "/deleted.ts");
+  EXPECT_EQ(result.diagnostics,
+            std::vector<std::string>{dir_ + "/deleted.ts: No such file or directory (os error 2)"});
+  FileResult directory = compile_file(dir_ + "/..");
+  EXPECT_EQ(directory.diagnostics, std::vector<std::string>{dir_ + "/..: " + kNameMessage});
+}
+
+TEST_F(CompileFileTest, ReadingADirectoryReportsTheSystemError) {
+  std::filesystem::create_directory(dir_ + "/folder.ts");
+  FileResult result = compile_file(dir_ + "/folder.ts");
+  EXPECT_EQ(result.diagnostics,
+            std::vector<std::string>{dir_ + "/folder.ts: Is a directory (os error 21)"});
+}
+
+TEST_F(CompileFileTest, FilesNotMentioningTheLibraryYieldNothing) {
+  for (const std::string text : {"", "@vorn-translat", "@Vorn-translate", "@vorn translate (",
+                                 "\xEF\xBB\xBF"
+                                 "const = ;"}) {
+    FileResult result = compile_file(write("a.ts", text));
+    EXPECT_TRUE(result.diagnostics.empty()) << text;
+    EXPECT_TRUE(result.keys.empty());
+  }
+}
+
+TEST_F(CompileFileTest, TheDisplayPathReplacesInvalidUtf8) {
+  std::string path = dir_ + "/bad\xFF.txt";
+  write("bad\xFF.txt", "");
+  FileResult result = compile_file(path);
+  EXPECT_EQ(result.diagnostics,
+            std::vector<std::string>{dir_ + "/bad\xEF\xBF\xBD.txt: " + kNameMessage});
+}
+
+} // namespace
+} // namespace vorn::compiler

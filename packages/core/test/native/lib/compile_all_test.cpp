@@ -1,0 +1,131 @@
+// Merging per-file results, the pool's thread-count setting and the pool itself.
+#include "lib/compile_all.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "lib/pool.h"
+
+namespace vorn::lib {
+namespace {
+
+using compiler::FileResult;
+
+TEST(MergeResults, SortsDistinctKeysByUtf8Bytes) {
+  std::vector<FileResult> results = {
+      {{}, {"b", "B", "\xC3\xA9"}},
+      {{}, {"a", "ab", "b"}},
+      {{}, {"a b", "\xF0\x9F\x98\x80", "\xEF\xBD\x9E", "a"}}, // U+1F600, U+FF5E
+      {{}, {std::string("a\0b", 3)}},
+  };
+  Result<CompileResult> merged = merge_results(results);
+  ASSERT_TRUE(merged.ok());
+  EXPECT_EQ(merged.value().translation_keys,
+            (std::vector<std::string>{"B", "a", std::string("a\0b", 3), "a b", "ab", "b",
+                                      "\xC3\xA9", "\xEF\xBD\x9E", "\xF0\x9F\x98\x80"}));
+}
+
+TEST(MergeResults, AnyDiagnosticFailsWithAllOfThemInFileOrder) {
+  std::vector<FileResult> results = {
+      {{"a.ts:1:1: one", "a.ts:2:1: two"}, {"k1"}},
+      {{}, {"k2"}},
+      {{"b.ts: p1\nb.ts: p2", "b.ts:3:3: three"}, {}},
+  };
+  Result<CompileResult> merged = merge_results(results);
+  ASSERT_FALSE(merged.ok());
+  EXPECT_EQ(merged.error().status, kGenericFailure);
+  EXPECT_EQ(merged.error().reason,
+            "a.ts:1:1: one\na.ts:2:1: two\nb.ts: p1\nb.ts: p2\nb.ts:3:3: three");
+}
+
+TEST(MergeResults, NothingGivesNoKeys) {
+  std::vector<FileResult> results;
+  Result<CompileResult> merged = merge_results(results);
+  ASSERT_TRUE(merged.ok());
+  EXPECT_TRUE(merged.value().translation_keys.empty());
+}
+
+TEST(ThreadCountSetting, PositiveIntegersElseProcessors) {
+  struct Case {
+    std::optional<std::string_view> setting;
+    size_t processors;
+    size_t expected;
+  };
+  const Case cases[] = {
+      {"1", 8, 1},
+      {"15", 8, 15},
+      {"0", 8, 8},
+      {std::nullopt, 8, 8},
+      {"", 8, 8},
+      {"abc", 8, 8},
+      {"4x", 8, 8},
+      {" 4", 8, 8},
+      {"-3", 8, 8},
+      {"+3", 8, 8},
+      {"2.5", 8, 8},
+      {"65535", 8, 65535},
+      {"65536", 8, 65535},
+      {"99999999999999999999999", 8, 65535},
+      {std::nullopt, 0, 1},
+      {"0", 0, 1},
+      {std::nullopt, 100000, 65535},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(thread_count_from_setting(c.setting, c.processors), c.expected)
+        << (c.setting ? std::string(*c.setting) : "(absent)") << " with " << c.processors;
+  }
+}
+
+TEST(WorkerPool, RunsEveryIndexOnceOffTheCallingThread) {
+  WorkerPool *pool = WorkerPool::get();
+  ASSERT_NE(pool, nullptr);
+  const size_t count = 5000;
+  std::vector<std::atomic<int>> runs(count);
+  std::atomic<bool> on_caller{false};
+  const auto caller = std::this_thread::get_id();
+  pool->run(count, [&](size_t i) {
+    runs[i].fetch_add(1);
+    if (std::this_thread::get_id() == caller)
+      on_caller = true;
+  });
+  for (size_t i = 0; i < count; ++i)
+    ASSERT_EQ(runs[i].load(), 1) << i;
+  EXPECT_FALSE(on_caller.load());
+  pool->run(0, [&](size_t) { on_caller = true; });
+  EXPECT_FALSE(on_caller.load());
+}
+
+TEST(WorkerPool, ServesBatchesFromSeveralThreadsAtOnce) {
+  WorkerPool *pool = WorkerPool::get();
+  ASSERT_NE(pool, nullptr);
+  std::vector<std::thread> callers;
+  std::vector<std::vector<int>> slots(6, std::vector<int>(2000, 0));
+  for (size_t c = 0; c < slots.size(); ++c) {
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < 20; ++round) {
+        pool->run(slots[c].size(), [&](size_t i) { slots[c][i] += 1; });
+      }
+    });
+  }
+  for (std::thread &caller : callers)
+    caller.join();
+  for (const auto &batch : slots) {
+    for (int value : batch)
+      ASSERT_EQ(value, 20);
+  }
+}
+
+TEST(CompileAll, CompilesEveryPathAndReportsEach) {
+  Result<CompileResult> compiled = compile_all({"/nonexistent-dir/a.ts", "/nonexistent-dir/b.md"});
+  ASSERT_FALSE(compiled.ok());
+  EXPECT_EQ(compiled.error().reason,
+            "/nonexistent-dir/a.ts: No such file or directory (os error 2)\n"
+            "/nonexistent-dir/b.md: Unknown file extension: Please provide a valid file "
+            "extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or "
+            ".tsx for TypeScript");
+}
+
+} // namespace
+} // namespace vorn::lib

@@ -1,0 +1,56 @@
+// UTF-8 validation and the lossy conversion used for display paths.
+#include "support/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+TEST(Utf8, ValidatesWellFormedTextOnly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"plain ascii text that is longer than eight bytes", true},
+      {"\xC3\xA9", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF
+      {"\xEF\xBB\xBF", true},     // byte-order mark
+      {std::string("a\0b", 3), true},
+      {"\x80", false},         // lone continuation byte
+      {"\xC3", false},         // truncated
+      {"abcdefgh\xC3", false}, // truncated after an ASCII run
+      {"\xC0\xAF", false},     // overlong
+      {"\xC1\xBF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xF0\x80\x80\xAF", false},
+      {"\xED\xA0\x80", false},     // surrogate
+      {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\xFF", false},
+      {"\xE2\x82", false},
+      {"\xE2\x82x", false},
+  };
+  for (const auto &[text, valid] : cases) {
+    EXPECT_EQ(is_valid_utf8(text), valid) << testing::PrintToString(text);
+  }
+}
+
+TEST(Utf8, LossyReplacesEachMaximalInvalidPart) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x82x", "\xEF\xBF\xBDx"},           // one truncated sequence, one U+FFFD
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // no valid prefix: one per byte
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},
+      {"ok \xC3\xA9", "ok \xC3\xA9"},
+  };
+  for (const auto &[input, expected] : cases) {
+    EXPECT_EQ(utf8_lossy(input), expected) << testing::PrintToString(input);
+  }
+}
+
+} // namespace
+} // namespace vorn

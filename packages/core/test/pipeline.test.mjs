@@ -1,0 +1,119 @@
+// Per-file results through the real module: which names compile, reading failures, and the
+// same outcome however many threads compile and however many callers share the pool.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+import { Worker } from 'node:worker_threads';
+import { makeTree, outcome, outcomeIn, packageDir, removeTree } from './helpers.mjs';
+
+const extensionMessage =
+  'Unknown file extension: Please provide a valid file extension: .js, .mjs, .jsx or .cjs for ' +
+  'JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript';
+
+test('only the eight extensions compile, whatever the contents', () => {
+  const accepted = ['a.js', 'a.mjs', 'a.cjs', 'a.jsx', 'a.ts', 'a.mts', 'a.cts', 'a.tsx',
+    'types.d.ts', 'a.d.css.ts', '.d.ts', 'a.d.mts', '.d.mts', 'a.d.cts', 'page.test.tsx'];
+  const rejected = ['notes.txt', 'Main.JS', 'a.TS', '.ts', 'README', 'a.ts.orig', 'a.'];
+  for (const name of accepted) {
+    const root = makeTree({ [name]: '' });
+    try {
+      assert.deepEqual(outcome([path.join(root, '*')]), { keys: [] }, name);
+    } finally {
+      removeTree(root);
+    }
+  }
+  for (const name of rejected) {
+    const root = makeTree({ [name]: '@vorn-translate' });
+    try {
+      assert.deepEqual(outcome([path.join(root, '*')]), {
+        code: 'GenericFailure',
+        message: `${path.join(root, name)}: ${extensionMessage}`,
+      }, name);
+    } finally {
+      removeTree(root);
+    }
+  }
+});
+
+test('invalid UTF-8 is reported even in files that never mention the library', () => {
+  const root = makeTree({
+    'bad.ts': Buffer.from([0x61, 0xff, 0x62]),
+    'good.ts': Buffer.from('const s = "\u00e9\u{1f600}";'),
+    'bom.ts': Buffer.from([0xef, 0xbb, 0xbf, 0x61]),
+  });
+  try {
+    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+      code: 'GenericFailure',
+      message: `${path.join(root, 'bad.ts')}: stream did not contain valid UTF-8`,
+    });
+  } finally {
+    removeTree(root);
+  }
+});
+
+// Many files, a few of them with findings, compiled in one call.
+function busyTree() {
+  const files = {};
+  for (let i = 0; i < 400; i += 1) files[`d${i % 7}/f${i}.ts`] = `export const v${i} = ${i};`;
+  files['d3/odd.md'] = '';
+  files['d5/broken.js'] = Buffer.from([0xc3, 0x28]);
+  files['d1/Upper.TSX'] = '';
+  return makeTree(files);
+}
+
+test('the outcome does not depend on the number of threads', () => {
+  const root = busyTree();
+  try {
+    const patterns = ['**/*'];
+    const single = outcomeIn(root, patterns, { VORN_TRANSLATE_NUM_THREADS: '1' });
+    assert.equal(single.code, 'GenericFailure');
+    assert.equal(single.message.split('\n').length, 3);
+    for (const threads of ['15', '64', '0', 'many']) {
+      assert.deepEqual(outcomeIn(root, patterns, { VORN_TRANSLATE_NUM_THREADS: threads }), single,
+        threads);
+    }
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('one finding among a thousand clean files is the whole message', () => {
+  const files = { 'z/last.txt': '' };
+  for (let i = 0; i < 1000; i += 1) files[`f${i}.mjs`] = '';
+  const root = makeTree(files);
+  try {
+    assert.deepEqual(outcome([path.join(root, '**')]), {
+      code: 'GenericFailure',
+      message: `${path.join(root, 'z/last.txt')}: ${extensionMessage}`,
+    });
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('calls from several worker threads at once share the pool correctly', async () => {
+  const root = busyTree();
+  const pattern = path.join(root, '**');
+  const source = `
+    const { parentPort, workerData } = require('node:worker_threads');
+    const { compileSync } = require(workerData.packageDir);
+    const results = [];
+    for (let i = 0; i < 5; i += 1) {
+      try { results.push({ keys: compileSync([workerData.pattern]).translationKeys }); }
+      catch (error) { results.push({ code: error.code, message: error.message }); }
+    }
+    parentPort.postMessage(results);`;
+  try {
+    const expected = outcome([pattern]);
+    const runs = Array.from({ length: 4 }, () => new Promise((resolve, reject) => {
+      const worker = new Worker(source, { eval: true, workerData: { packageDir, pattern } });
+      worker.once('message', resolve);
+      worker.once('error', reject);
+    }));
+    for (const results of await Promise.all(runs)) {
+      for (const result of results) assert.deepEqual(result, expected);
+    }
+  } finally {
+    removeTree(root);
+  }
+});
