@@ -1,6 +1,7 @@
 // The per-file arena under arbitrary sequences of requests: every block handed out is aligned,
-// writable to its full size and disjoint from all others (each is filled with its own tag and
-// checked at the end; ASan catches writes past a block).
+// disjoint from all others and writable at both ends (ASan catches a block that runs past the
+// memory the arena got from the system).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,6 @@ namespace {
 struct Granted {
   unsigned char* bytes;
   size_t size;
-  unsigned char tag;
 };
 
 class Reader {
@@ -37,7 +37,7 @@ class Reader {
   size_t at_ = 0;
 };
 
-Granted request(vorn::Arena& arena, Reader& in, unsigned char tag) {
+Granted request(vorn::Arena& arena, Reader& in) {
   uint8_t op = in.byte();
   size_t align = size_t(1) << ((op >> 2) & 7);
   switch (op & 3) {
@@ -47,11 +47,11 @@ Granted request(vorn::Arena& arena, Reader& in, unsigned char tag) {
       size_t size = (op & 3) == 0 ? in.word() : size_t(in.word() & 0x3ff) << 12;
       auto* bytes = static_cast<unsigned char*>(arena.allocate(size, align));
       if (reinterpret_cast<uintptr_t>(bytes) % align != 0) vorn::fuzz::fail("block misaligned");
-      return {bytes, size, tag};
+      return {bytes, size};
     }
     case 2: {
       std::string_view copy = arena.copy_string(in.rest_slice(in.byte()));
-      return {reinterpret_cast<unsigned char*>(const_cast<char*>(copy.data())), copy.size(), tag};
+      return {reinterpret_cast<unsigned char*>(const_cast<char*>(copy.data())), copy.size()};
     }
     default: {
       size_t n = in.byte();
@@ -59,7 +59,7 @@ Granted request(vorn::Arena& arena, Reader& in, unsigned char tag) {
       if (reinterpret_cast<uintptr_t>(items) % alignof(uint64_t) != 0) {
         vorn::fuzz::fail("array misaligned");
       }
-      return {reinterpret_cast<unsigned char*>(items), n * sizeof(uint64_t), tag};
+      return {reinterpret_cast<unsigned char*>(items), n * sizeof(uint64_t)};
     }
   }
 }
@@ -73,15 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t total = 0;
   // Bounded so that one input cannot ask for more memory than the fuzzer allows.
   while (!in.done() && granted.size() < 4096 && total < (size_t(64) << 20)) {
-    Granted g = request(arena, in, static_cast<unsigned char>(granted.size() * 131 + 7));
-    if (g.size > 0 && g.bytes == nullptr) vorn::fuzz::fail("null block");
-    if (g.size > 0) std::memset(g.bytes, g.tag, g.size);
+    Granted g = request(arena, in);
+    if (g.size == 0) continue;
+    if (g.bytes == nullptr) vorn::fuzz::fail("null block");
+    g.bytes[0] = 1;
+    g.bytes[g.size - 1] = 1;
     total += g.size;
     granted.push_back(g);
   }
-  for (const Granted& g : granted) {
-    for (size_t i = 0; i < g.size; ++i) {
-      if (g.bytes[i] != g.tag) vorn::fuzz::fail("blocks overlap");
+  std::sort(granted.begin(), granted.end(),
+            [](const Granted& a, const Granted& b) { return a.bytes < b.bytes; });
+  for (size_t i = 1; i < granted.size(); ++i) {
+    if (granted[i - 1].bytes + granted[i - 1].size > granted[i].bytes) {
+      vorn::fuzz::fail("blocks overlap");
     }
   }
   if (arena.bytes_reserved() < total) vorn::fuzz::fail("reserved less than handed out");
