@@ -7,7 +7,7 @@
 // Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
 //                                       [--report FILE] [--cap N]
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from './checker.mjs';
 import { cacheDir, ensureInstalled, modulesDir, packages, selectFiles } from './corpus.mjs';
@@ -110,6 +110,34 @@ function plainList(title, items, cap, describe) {
   return [...out, ''];
 }
 
+// What changed since the previous run: files that now pass their oracle verdict and files that
+// no longer do, so that a parser change shows its regressions at the top of the report.
+const lastRunFile = path.join(cacheDir, 'last-run.json');
+const passes = (r) => !r.falseRejection && !r.falseAcceptance && !brokenStatuses.includes(r.mine.status) &&
+  r.mine.status !== 'semantic';
+
+function changesSinceLastRun(results) {
+  const before = existsSync(lastRunFile) ? JSON.parse(readFileSync(lastRunFile, 'utf8')) : null;
+  writeFileSync(lastRunFile, JSON.stringify({ head: gitHead(),
+    passes: Object.fromEntries(results.map((r) => [r.rel, passes(r)])) }));
+  if (!before) return null;
+  const fixed = results.filter((r) => passes(r) && before.passes[r.rel] === false);
+  const broken = results.filter((r) => !passes(r) && before.passes[r.rel] === true);
+  return { since: before.head, fixed, broken };
+}
+
+function changesSection(changes, cap) {
+  if (!changes) return [];
+  const out = [`Since the previous run (tree ${changes.since}): ${changes.fixed.length} files fixed, ${changes.broken.length} newly failing.`, ''];
+  if (changes.broken.length > 0) {
+    out.push('Newly failing:', '');
+    for (const r of changes.broken.slice(0, cap)) out.push(`- ${r.rel} — ours: ${r.mine.status} ${r.mine.detail ?? ''}`);
+    if (changes.broken.length > cap) out.push(`- … and ${changes.broken.length - cap} more`);
+    out.push('');
+  }
+  return out;
+}
+
 function report(results, snippets, context, cap) {
   const rows = packageRows(results);
   const pick = (pred) => results.filter(pred);
@@ -119,6 +147,7 @@ function report(results, snippets, context, cap) {
     `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}. Files are under ${modulesDir}.`,
     `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`, '',
     table(rows), '',
+    ...changesSection(context.changes, cap),
     ...groupedList('False rejections', pick((r) => r.falseRejection), cap),
     ...plainList('False acceptances', pick((r) => r.falseAcceptance), cap,
       (r) => `${oracleSays(r)}`),
@@ -139,6 +168,8 @@ const git = (...args) => {
   }
 };
 
+const gitHead = () => git('rev-parse', '--short', 'HEAD');
+
 const options = parseArgs(process.argv.slice(2));
 ensureInstalled();
 const { oracleVersions } = await import('./oracle.mjs');
@@ -154,7 +185,8 @@ const results = classify(files, verdicts, ours);
 const snippets = await checkSnippets(toolsDir);
 const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
-  seconds, jobs: options.jobs, computed };
+  seconds, jobs: options.jobs, computed,
+  changes: options.only.length ? null : changesSinceLastRun(results) };
 console.log(report(results, snippets, context, Infinity));
 writeFileSync(options.report, report(results, snippets, context, options.cap));
 console.error(`report written to ${options.report}`);
