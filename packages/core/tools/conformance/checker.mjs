@@ -8,8 +8,10 @@ import { cacheDir, here } from './corpus.mjs';
 
 export const coreDir = path.resolve(here, '..', '..');
 
-export function buildTools(buildDir, targets = ['parse_check']) {
-  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DVORN_BUILD_TOOLS=ON',
+// sourceDir: the packages/core folder to build from; another worktree's, to check its parser
+// before it lands.
+export function buildTools(buildDir, targets = ['parse_check'], sourceDir = coreDir) {
+  execFileSync('cmake', ['-S', sourceDir, '-B', buildDir, '-DVORN_BUILD_TOOLS=ON',
     '-DVORN_BUILD_MODULE=OFF', '-DCMAKE_BUILD_TYPE=Release'], { stdio: ['ignore', 'ignore', 'inherit'] });
   execFileSync('cmake', ['--build', buildDir, '-j6', '--target', ...targets],
     { stdio: ['ignore', 'ignore', 'inherit'] });

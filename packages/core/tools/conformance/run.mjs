@@ -5,9 +5,10 @@
 // snippets; writes the same report as Markdown to --report (lists capped per group there).
 //
 // Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
-//                                       [--report FILE] [--cap N]
+//                                       [--report FILE] [--cap N] [--source CORE_DIR]
+// --source builds parse_check from another tree's packages/core (another helper's worktree).
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from './checker.mjs';
 import { cacheDir, ensureInstalled, modulesDir, packages, selectFiles } from './corpus.mjs';
@@ -23,6 +24,7 @@ function parseArgs(argv) {
     else if (argv[i] === '--package') options.only.push(value());
     else if (argv[i] === '--report') options.report = path.resolve(value());
     else if (argv[i] === '--cap') options.cap = Number(value());
+    else if (argv[i] === '--source') options.source = path.resolve(value());
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
@@ -162,11 +164,25 @@ function report(results, snippets, context, cap) {
 
 const git = (...args) => {
   try {
-    return execFileSync('git', args, { cwd: coreDir, encoding: 'utf8' }).trim();
+    return execFileSync('git', args, { cwd: options.source ?? coreDir, encoding: 'utf8' }).trim();
   } catch {
     return '?';
   }
 };
+
+// This tree's build files and tools around another tree's src/, so that a worktree that has not
+// rebased onto the tools yet can still be checked.
+function treeWithSourcesOf(otherCore) {
+  const tree = path.join(coreDir, 'build', 'other-tree');
+  rmSync(path.join(tree, 'src'), { recursive: true, force: true });
+  mkdirSync(tree, { recursive: true });
+  cpSync(path.join(coreDir, 'CMakeLists.txt'), path.join(tree, 'CMakeLists.txt'));
+  const tools = path.join(coreDir, 'tools');
+  cpSync(tools, path.join(tree, 'tools'), { recursive: true,
+    filter: (from) => !from.startsWith(path.join(tools, 'conformance')) });
+  cpSync(path.join(otherCore, 'src'), path.join(tree, 'src'), { recursive: true });
+  return tree;
+}
 
 const gitHead = () => git('rev-parse', '--short', 'HEAD');
 
@@ -174,7 +190,8 @@ const options = parseArgs(process.argv.slice(2));
 ensureInstalled();
 const { oracleVersions } = await import('./oracle.mjs');
 const { oracleVerdicts } = await import('./verdicts.mjs');
-const toolsDir = buildTools(options.buildDir);
+const toolsDir = buildTools(options.source ? path.join(coreDir, 'build', 'other-tree-tools') : options.buildDir,
+  ['parse_check'], options.source ? treeWithSourcesOf(options.source) : coreDir);
 const files = selectFiles(options.only.length ? options.only : null);
 const { verdicts, computed } = await oracleVerdicts(files, oracleVersions);
 const started = performance.now();
@@ -183,10 +200,12 @@ const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => 
 const seconds = (performance.now() - started) / 1000;
 const results = classify(files, verdicts, ours);
 const snippets = await checkSnippets(toolsDir);
-const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
+const dirty = git('status', '--porcelain', '--untracked-files=normal', '--', 'src') ? ' with uncommitted changes' : '';
+const context = { main: git('rev-parse', '--short', 'main'),
+  head: `${git('rev-parse', '--short', 'HEAD')}${options.source ? ` (${options.source})` : ''}${dirty}`,
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
   seconds, jobs: options.jobs, computed,
-  changes: options.only.length ? null : changesSinceLastRun(results) };
+  changes: options.only.length || options.source ? null : changesSinceLastRun(results) };
 console.log(report(results, snippets, context, Infinity));
 writeFileSync(options.report, report(results, snippets, context, options.cap));
 console.error(`report written to ${options.report}`);
