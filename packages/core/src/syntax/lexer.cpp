@@ -135,6 +135,10 @@ bool Lexer::skip_trivia() {
     case '\r':
       ++position_;
       line_break();
+      // Indentation: the common run after a line break.
+      while (position_ < size && (source_[position_] == ' ' || source_[position_] == '\t')) {
+        ++position_;
+      }
       continue;
     case '/':
       if (at(position_ + 1) == '/') {
@@ -238,6 +242,39 @@ bool Lexer::skip_block_comment(uint32_t start) {
   return false;
 }
 
+// What the first byte of a token starts: one table lookup picks the scanner.
+enum class Start : uint8_t {
+  Invalid,
+  Identifier,
+  Digit,
+  Quote,
+  Backtick,
+  Dot,
+  Hash,
+  Backslash,
+  Punctuator,
+  NonAscii
+};
+
+constexpr auto kStart = [] {
+  std::array<Start, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (kIdentifierByte[c])
+      table[c] = c >= '0' && c <= '9' ? Start::Digit : Start::Identifier;
+    if (c >= 0x80)
+      table[c] = Start::NonAscii;
+  }
+  for (char c : std::string_view("{}()[];,<>=!+-*/%&|^~?:@")) {
+    table[static_cast<unsigned char>(c)] = Start::Punctuator;
+  }
+  table['"'] = table['\''] = Start::Quote;
+  table['`'] = Start::Backtick;
+  table['.'] = Start::Dot;
+  table['#'] = Start::Hash;
+  table['\\'] = Start::Backslash;
+  return table;
+}();
+
 // Scans one token at position_; false when it skipped an invalid character instead.
 bool Lexer::scan_token() {
   if (position_ >= source_.size()) {
@@ -245,49 +282,42 @@ bool Lexer::scan_token() {
     return true;
   }
   unsigned char c = static_cast<unsigned char>(source_[position_]);
-  if (is_ascii_identifier_start(static_cast<char>(c))) {
+  switch (kStart[c]) {
+  case Start::Identifier:
+  case Start::Backslash:
     scan_identifier(TokenKind::Identifier, position_);
     return true;
-  }
-  if (c >= '0' && c <= '9') {
+  case Start::Digit:
     scan_number();
     return true;
-  }
-  switch (c) {
-  case '"':
-  case '\'':
+  case Start::Punctuator:
+    scan_punctuator(c);
+    return true;
+  case Start::Quote:
     scan_string(static_cast<char>(c));
     return true;
-  case '`':
+  case Start::Backtick:
     ++position_;
     scan_template(TokenKind::NoSubstitutionTemplate, TokenKind::TemplateHead);
     return true;
-  case '.':
+  case Start::Dot:
     if (at(position_ + 1) >= '0' && at(position_ + 1) <= '9') {
       scan_number();
-      return true;
+    } else {
+      scan_punctuator(c);
     }
-    break;
-  case '#':
+    return true;
+  case Start::Hash:
     scan_private_name();
     return true;
-  case '\\':
-    scan_identifier(TokenKind::Identifier, position_);
-    return true;
-  default:
-    break;
-  }
-  if (c >= 0x80) {
-    Decoded d = decode_utf8(source_, position_);
-    if (is_identifier_start(d.cp)) {
+  case Start::NonAscii:
+    if (is_identifier_start(decode_utf8(source_, position_).cp)) {
       scan_identifier(TokenKind::Identifier, position_);
       return true;
     }
-  }
-  if (c < 0x80 && std::strchr("{}()[].;,<>=!+-*/%&|^~?:@", static_cast<char>(c)) != nullptr &&
-      c != 0) {
-    scan_punctuator(c);
-    return true;
+    break;
+  case Start::Invalid:
+    break;
   }
   Decoded d = decode_utf8(source_, position_);
   if (!in_invalid_run_) {

@@ -75,7 +75,7 @@ TokenKind keyword_kind(std::string_view name) {
     return TokenKind::Identifier;
   Bucket bucket = kBuckets[name.size()][letter];
   for (uint8_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
-    if (std::memcmp(kKeywords[i].text.data() + 1, name.data() + 1, name.size() - 1) == 0) {
+    if (std::equal(name.begin() + 1, name.end(), kKeywords[i].text.begin() + 1)) {
       return kKeywords[i].kind;
     }
   }
