@@ -322,11 +322,14 @@ bool Lexer::scan_token() {
   Decoded d = decode_utf8(source_, position_);
   if (!in_invalid_run_) {
     char code[16];
-    std::snprintf(code, sizeof code, "\\u%04X", d.cp);
-    report(position_,
-           d.cp >= 0x20 && d.cp != 0x7F && d.cp != kReplacementCharacter
-               ? "Invalid character '" + std::string(source_.substr(position_, d.length)) + "'"
-               : "Invalid character '" + std::string(code) + "'");
+    // Printable ASCII as itself; anything else as an escape, since it may be invisible.
+    if (d.cp > 0x20 && d.cp < 0x7F) {
+      code[0] = static_cast<char>(d.cp);
+      code[1] = 0;
+    } else {
+      std::snprintf(code, sizeof code, d.cp > 0xFFFF ? "\\u{%X}" : "\\u%04X", d.cp);
+    }
+    report(position_, "Invalid character '" + std::string(code) + "'");
     in_invalid_run_ = true;
   }
   position_ += d.length;
