@@ -1,6 +1,7 @@
 // Builds the native module with CMake against the headers of the Node.js running this script,
 // so nothing is downloaded: build/vorn_translate_native.node (Release, -O2).
 import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +19,9 @@ export function run(command, args, options = {}) {
 }
 
 export function configureAndBuild(buildDir, extraOptions = []) {
+  if (!existsSync(path.join(nodeIncludeDir, 'node_api.h'))) {
+    throw new Error(`no Node-API headers in ${nodeIncludeDir} (install this Node.js with its headers)`);
+  }
   run('cmake', [
     '-S', packageDir,
     '-B', buildDir,
