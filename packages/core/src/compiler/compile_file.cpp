@@ -39,9 +39,6 @@ FileResult parser_failure(std::string_view path, const std::vector<std::string> 
 
 FileResult compile_text(const std::string &display_path, std::string_view text,
                         syntax::SourceKind kind) {
-  // Spans are 32-bit byte offsets: a larger text cannot be represented, so it is not parsed.
-  if (text.size() >= (uint64_t(1) << 32))
-    return file_failure(display_path, "parser panicked");
   Arena arena;
   syntax::ParseResult parsed = syntax::parse(arena, text, kind);
   if (parsed.panicked)
@@ -70,14 +67,17 @@ FileResult compile_file(std::string path) {
     return file_failure(display_path,
                         std::string("Unknown file extension: ").append(unknown->message));
   }
-  auto source = read_source(path);
-  if (auto *error = std::get_if<ReadError>(&source)) {
+  auto read = read_source(path, kLibraryName);
+  if (auto *error = std::get_if<ReadError>(&read)) {
     return file_failure(display_path, error->message);
   }
-  const std::string &text = std::get<std::string>(source);
-  if (std::string_view(text).find(kLibraryName) == std::string_view::npos)
+  const Source &source = std::get<Source>(read);
+  // Spans are 32-bit byte offsets: a larger text is never parsed, the parser gives up on it.
+  if (source.too_large)
+    return source.mentions_needle ? file_failure(display_path, "parser panicked") : FileResult{};
+  if (std::string_view(source.text).find(kLibraryName) == std::string_view::npos)
     return {};
-  return compile_text(display_path, text, std::get<syntax::SourceKind>(kind));
+  return compile_text(display_path, source.text, std::get<syntax::SourceKind>(kind));
 }
 
 } // namespace vorn::compiler

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "support/utf8.h"
 
@@ -45,6 +47,43 @@ int read_fully(int fd, std::string &text) {
   return 0;
 }
 
+constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
+constexpr size_t kStreamChunk = size_t(1) << 20;
+
+// The checks before parsing, one chunk at a time, for a file too large to parse anyway.
+std::variant<Source, ReadError> stream_through(int fd, std::string_view needle) {
+  Source source;
+  source.too_large = true;
+  Utf8StreamValidator utf8;
+  std::vector<char> chunk(kStreamChunk);
+  // The needle may straddle two chunks: keep the bytes that could begin it.
+  const size_t keep = needle.empty() ? 0 : needle.size() - 1;
+  std::string carried;
+  while (true) {
+    ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return ReadError{system_error_text(errno)};
+    if (n == 0)
+      break;
+    std::string_view piece(chunk.data(), size_t(n));
+    if (!utf8.feed(piece))
+      return ReadError{std::string(kInvalidUtf8)};
+    if (source.mentions_needle)
+      continue;
+    std::string boundary = carried;
+    boundary.append(piece.substr(0, keep));
+    source.mentions_needle =
+        boundary.find(needle) != std::string::npos || piece.find(needle) != std::string_view::npos;
+    carried.append(piece.substr(piece.size() - std::min(keep, piece.size())));
+    carried.erase(0, carried.size() - std::min(keep, carried.size()));
+  }
+  if (!utf8.finish())
+    return ReadError{std::string(kInvalidUtf8)};
+  return source;
+}
+
 } // namespace
 
 std::string system_error_text(int error_number) {
@@ -54,20 +93,24 @@ std::string system_error_text(int error_number) {
   return std::string(text) + " (os error " + std::to_string(error_number) + ")";
 }
 
-std::variant<std::string, ReadError> read_source(const std::string &path) {
+std::variant<Source, ReadError> read_source(const std::string &path, std::string_view needle,
+                                            uint64_t limit) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0)
     return ReadError{system_error_text(errno)};
   struct stat info;
   if (::fstat(fd.get(), &info) != 0)
     return ReadError{system_error_text(errno)};
-  std::string text(size_t(info.st_size), '\0');
-  if (int error = read_fully(fd.get(), text); error != 0) {
+  if (uint64_t(info.st_size) >= limit)
+    return stream_through(fd.get(), needle);
+  Source source;
+  source.text.resize(size_t(info.st_size));
+  if (int error = read_fully(fd.get(), source.text); error != 0) {
     return ReadError{system_error_text(error)};
   }
-  if (!is_valid_utf8(text))
-    return ReadError{"stream did not contain valid UTF-8"};
-  return text;
+  if (!is_valid_utf8(source.text))
+    return ReadError{std::string(kInvalidUtf8)};
+  return source;
 }
 
 } // namespace vorn::compiler

@@ -98,4 +98,58 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Bytes a sequence with this lead byte needs; 0 for a byte that cannot lead one.
+size_t needed_length(unsigned char lead) {
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return 3;
+  if (lead >= 0xF0 && lead <= 0xF4)
+    return 4;
+  return 0;
+}
+
+// Where an unfinished sequence at the end of `bytes` begins, or bytes.size() if none.
+size_t unfinished_tail(std::string_view bytes) {
+  size_t n = bytes.size();
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    auto byte = static_cast<unsigned char>(bytes[n - back]);
+    if ((byte & 0xC0) == 0x80)
+      continue;
+    return needed_length(byte) > back ? n - back : n;
+  }
+  return n;
+}
+
+} // namespace
+
+bool Utf8StreamValidator::feed(std::string_view bytes) {
+  if (!valid_)
+    return false;
+  // First complete the sequence left over from the previous piece.
+  while (pending_size_ > 0 && !bytes.empty()) {
+    pending_[pending_size_++] = static_cast<unsigned char>(bytes.front());
+    bytes.remove_prefix(1);
+    size_t needed = needed_length(pending_[0]);
+    if (pending_size_ < needed)
+      continue;
+    std::string_view sequence(reinterpret_cast<const char *>(pending_), pending_size_);
+    valid_ = is_valid_utf8(sequence);
+    pending_size_ = 0;
+    if (!valid_)
+      return false;
+  }
+  size_t tail = unfinished_tail(bytes);
+  if (!is_valid_utf8(bytes.substr(0, tail)))
+    return valid_ = false;
+  for (size_t i = tail; i < bytes.size(); ++i) {
+    pending_[pending_size_++] = static_cast<unsigned char>(bytes[i]);
+  }
+  return true;
+}
+
 } // namespace vorn

@@ -13,4 +13,18 @@ bool is_valid_utf8(std::string_view bytes);
 // The text with every maximal ill-formed subsequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// Validates a text that arrives in pieces, a sequence possibly split between two of them.
+class Utf8StreamValidator {
+public:
+  // False as soon as the bytes so far cannot begin a valid text.
+  bool feed(std::string_view bytes);
+  // Whether everything fed is valid and no sequence is left unfinished.
+  bool finish() const { return valid_ && pending_size_ == 0; }
+
+private:
+  unsigned char pending_[4] = {};
+  size_t pending_size_ = 0;
+  bool valid_ = true;
+};
+
 } // namespace vorn

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "compiler/read_source.h"
 #include "compiler/source_kind_of.h"
 
 namespace vorn::compiler {
@@ -148,6 +149,49 @@ TEST_F(CompileFileTest, TheDisplayPathReplacesInvalidUtf8) {
   FileResult result = compile_file(path);
   EXPECT_EQ(result.diagnostics,
             std::vector<std::string>{dir_ + "/bad\xEF\xBF\xBD.txt: " + kNameMessage});
+}
+
+// Files at or above the size limit are streamed in 1 MiB chunks: sequences and the needle may
+// straddle two chunks. A small limit stands in for 4 GiB.
+TEST_F(CompileFileTest, OversizedFilesAreStreamedThroughTheSameChecks) {
+  const size_t mib = size_t(1) << 20;
+  auto big = [&](size_t at, const std::string &insert) {
+    std::string text(3 * mib, 'a');
+    text.replace(at, insert.size(), insert);
+    return text;
+  };
+  struct Case {
+    std::string text;
+    bool mentions;
+    bool valid;
+  };
+  const Case cases[] = {
+      {big(mib - 7, "@vorn-translate"), true, true},
+      {big(2 * mib - 1, "@vorn-translate"), true, true},
+      {big(3 * mib - 15, "@vorn-translate"), true, true},
+      {big(mib - 2, "\xF0\x9F\x98\x80"), false, true},
+      {big(mib - 7, "@vorn-translat"), false, true},
+      {big(2 * mib - 1, "\xC3"), false, false},
+      {big(3 * mib - 1, "\xE2"), false, false},
+  };
+  for (const Case &c : cases) {
+    std::string path = write("big.ts", c.text);
+    auto read = read_source(path, "@vorn-translate", 1024);
+    if (!c.valid) {
+      ASSERT_TRUE(std::holds_alternative<ReadError>(read));
+      EXPECT_EQ(std::get<ReadError>(read).message, "stream did not contain valid UTF-8");
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Source>(read));
+    const Source &source = std::get<Source>(read);
+    EXPECT_TRUE(source.too_large);
+    EXPECT_TRUE(source.text.empty());
+    EXPECT_EQ(source.mentions_needle, c.mentions);
+  }
+  auto small = read_source(write("small.ts", "x"), "@vorn-translate", 1024);
+  ASSERT_TRUE(std::holds_alternative<Source>(small));
+  EXPECT_EQ(std::get<Source>(small).text, "x");
+  EXPECT_FALSE(std::get<Source>(small).too_large);
 }
 
 } // namespace

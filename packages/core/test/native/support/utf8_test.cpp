@@ -6,32 +6,51 @@
 namespace vorn {
 namespace {
 
+const std::pair<std::string, bool> kValidityCases[] = {
+    {"", true},
+    {"plain ascii text that is longer than eight bytes", true},
+    {"\xC3\xA9", true},
+    {"\xE2\x82\xAC", true},
+    {"\xF0\x9F\x98\x80", true},
+    {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF
+    {"\xEF\xBB\xBF", true},     // byte-order mark
+    {std::string("a\0b", 3), true},
+    {"\x80", false},         // lone continuation byte
+    {"\xC3", false},         // truncated
+    {"abcdefgh\xC3", false}, // truncated after an ASCII run
+    {"\xC0\xAF", false},     // overlong
+    {"\xC1\xBF", false},
+    {"\xE0\x80\xAF", false},
+    {"\xF0\x80\x80\xAF", false},
+    {"\xED\xA0\x80", false},     // surrogate
+    {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+    {"\xF5\x80\x80\x80", false},
+    {"\xFF", false},
+    {"\xE2\x82", false},
+    {"\xE2\x82x", false},
+    {"ab\xF0\x9F\x98\x80\xC3\xA9\xE2\x82\xAC", true},
+    {"\xF0\x9F\x98\xC3\xA9", false}, // cut short by the next sequence
+};
+
 TEST(Utf8, ValidatesWellFormedTextOnly) {
-  const std::pair<std::string, bool> cases[] = {
-      {"", true},
-      {"plain ascii text that is longer than eight bytes", true},
-      {"\xC3\xA9", true},
-      {"\xE2\x82\xAC", true},
-      {"\xF0\x9F\x98\x80", true},
-      {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF
-      {"\xEF\xBB\xBF", true},     // byte-order mark
-      {std::string("a\0b", 3), true},
-      {"\x80", false},         // lone continuation byte
-      {"\xC3", false},         // truncated
-      {"abcdefgh\xC3", false}, // truncated after an ASCII run
-      {"\xC0\xAF", false},     // overlong
-      {"\xC1\xBF", false},
-      {"\xE0\x80\xAF", false},
-      {"\xF0\x80\x80\xAF", false},
-      {"\xED\xA0\x80", false},     // surrogate
-      {"\xF4\x90\x80\x80", false}, // above U+10FFFF
-      {"\xF5\x80\x80\x80", false},
-      {"\xFF", false},
-      {"\xE2\x82", false},
-      {"\xE2\x82x", false},
-  };
-  for (const auto &[text, valid] : cases) {
+  for (const auto &[text, valid] : kValidityCases) {
     EXPECT_EQ(is_valid_utf8(text), valid) << testing::PrintToString(text);
+  }
+}
+
+TEST(Utf8, StreamValidationAgreesWhereverTheTextIsSplit) {
+  for (const auto &[text, valid] : kValidityCases) {
+    for (size_t split = 0; split <= text.size(); ++split) {
+      Utf8StreamValidator stream;
+      std::string_view view(text);
+      stream.feed(view.substr(0, split));
+      stream.feed(view.substr(split));
+      EXPECT_EQ(stream.finish(), valid) << testing::PrintToString(text) << " split at " << split;
+    }
+    Utf8StreamValidator bytewise;
+    for (char c : text)
+      bytewise.feed(std::string_view(&c, 1));
+    EXPECT_EQ(bytewise.finish(), valid) << testing::PrintToString(text) << " byte by byte";
   }
 }
 
