@@ -1,5 +1,6 @@
 #include "lib/glob.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -337,15 +338,68 @@ bool Glob::steps(const State &state, uint8_t byte) const {
   }
 }
 
+void Glob::next_generation() {
+  if (++generation_ == 0) {
+    seen_.assign(seen_.size(), 0);
+    generation_ = 1;
+  }
+}
+
+// The cached state for a set of automaton states, made on first sight; kUnknown once the
+// cache is full (a pathological pattern), which sends matching down the uncached road.
+int32_t Glob::cache(std::vector<uint32_t> &states) {
+  std::sort(states.begin(), states.end());
+  std::string key(reinterpret_cast<const char *>(states.data()), states.size() * sizeof(uint32_t));
+  if (auto found = cached_index_.find(key); found != cached_index_.end())
+    return found->second;
+  if (cached_.size() >= kMaxCachedStates)
+    return kUnknown;
+  CachedState cached;
+  cached.states = states;
+  for (uint32_t s : states)
+    cached.accepting |= states_[s].op == Op::Match;
+  cached.next.fill(kUnknown);
+  cached_.push_back(std::move(cached));
+  int32_t id = int32_t(cached_.size() - 1);
+  cached_index_.emplace(std::move(key), id);
+  return id;
+}
+
+int32_t Glob::cached_step(int32_t from, uint8_t byte) {
+  next_generation();
+  next_.clear();
+  for (uint32_t s : cached_[from].states) {
+    if (steps(states_[s], byte))
+      add_closure(next_, states_[s].next);
+  }
+  int32_t to = cache(next_);
+  if (to != kUnknown)
+    cached_[from].next[byte] = to;
+  return to;
+}
+
 bool Glob::matches(std::string_view path) {
   if (matches_nothing_)
     return false;
-  auto next_generation = [this] {
-    if (++generation_ == 0) {
-      seen_.assign(seen_.size(), 0);
-      generation_ = 1;
-    }
-  };
+  if (cached_start_ == kUnknown) {
+    next_generation();
+    current_.clear();
+    add_closure(current_, start_);
+    cached_start_ = cache(current_);
+  }
+  int32_t at = cached_start_;
+  for (char c : path) {
+    if (at == kUnknown)
+      return matches_uncached(path);
+    int32_t to = cached_[at].next[uint8_t(c)];
+    at = to != kUnknown ? to : cached_step(at, uint8_t(c));
+  }
+  if (at == kUnknown)
+    return matches_uncached(path);
+  return cached_[at].accepting != inverted_;
+}
+
+bool Glob::matches_uncached(std::string_view path) {
   next_generation();
   current_.clear();
   add_closure(current_, start_);

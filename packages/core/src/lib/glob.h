@@ -1,10 +1,12 @@
 // The glob dialect of compileSync's patterns, and the directory each pattern is walked from.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn::lib {
@@ -15,6 +17,8 @@ std::string base_dir(std::string_view pattern);
 
 // A pattern compiled once into a small automaton and matched against many paths. Matching
 // runs in time linear in the path whatever the pattern, so no pattern can make it blow up.
+// Sets of automaton states met while matching are cached as deterministic states, so that
+// after the first few paths each byte costs one table lookup.
 class Glob {
 public:
   explicit Glob(std::string_view pattern);
@@ -32,8 +36,20 @@ public:
 
 private:
   friend class GlobCompiler;
+  static constexpr int32_t kUnknown = -1;
+  static constexpr size_t kMaxCachedStates = 1024;
+  struct CachedState {
+    std::vector<uint32_t> states; // sorted automaton states
+    bool accepting = false;
+    std::array<int32_t, 256> next; // per byte: a cached state, or kUnknown
+  };
+
+  void next_generation();
   void add_closure(std::vector<uint32_t> &set, uint32_t state);
   bool steps(const State &state, uint8_t byte) const;
+  int32_t cache(std::vector<uint32_t> &states);
+  int32_t cached_step(int32_t from, uint8_t byte);
+  bool matches_uncached(std::string_view path);
 
   std::vector<State> states_;
   std::vector<std::bitset<256>> classes_;
@@ -43,6 +59,9 @@ private:
   // Scratch for matching, kept to avoid allocating per path.
   std::vector<uint32_t> current_, next_, stack_, seen_;
   uint32_t generation_ = 0;
+  std::vector<CachedState> cached_;
+  std::unordered_map<std::string, int32_t> cached_index_;
+  int32_t cached_start_ = kUnknown;
 };
 
 bool pattern_matches(std::string_view pattern, std::string_view path);

@@ -189,6 +189,21 @@ TEST(PatternMatches, LongPathsStayLinear) {
   EXPECT_TRUE(pattern_matches("**/**/**/**/**/*a", path));
 }
 
+// "*a" then fourteen "?": a deterministic matcher must tell apart every pattern of a/b in the
+// last fifteen bytes, more states than the matcher caches; results must not change past that.
+TEST(PatternMatches, PatternsWithVeryManyStatesMatchTheSame) {
+  Glob glob("*a" + std::string(14, '?'));
+  uint32_t seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string path;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245 + 12345;
+      path += (seed >> 16) & 1 ? 'a' : 'b';
+    }
+    ASSERT_EQ(glob.matches(path), path[path.size() - 15] == 'a') << path;
+  }
+}
+
 TEST(BaseDir, StaticPrefixUpToTheLastSeparator) {
   const std::pair<std::string, std::string> cases[] = {
       {"src/**/*.tsx", "src"},
