@@ -34,6 +34,16 @@ bool is_separator_at(std::string_view s, size_t i) {
          (static_cast<unsigned char>(s[i + 2]) | 1) == 0xA9;
 }
 
+// Bytes that may begin whitespace or a comment; any other byte begins the token itself.
+constexpr auto kTriviaStart = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\v\f\n\r/<-"))
+    table[c] = true;
+  for (int c = 0x80; c < 256; ++c)
+    table[c] = true;
+  return table;
+}();
+
 } // namespace
 
 Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &errors,
@@ -71,7 +81,10 @@ const Token &Lexer::next() {
   previous_kind_ = current_.kind;
   bool newline = false;
   for (;;) {
-    newline |= skip_trivia();
+    if (position_ < source_.size() &&
+        kTriviaStart[static_cast<unsigned char>(source_[position_])]) {
+      newline |= skip_trivia();
+    }
     current_ = Token{};
     current_.newline_before = newline;
     current_.start = position_;
@@ -486,11 +499,13 @@ void Lexer::scan_punctuator(unsigned char c) {
 // Identifiers and keywords. The ASCII path ends in a view of the source; escapes and non-ASCII
 // characters take the slow path.
 void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
-  uint32_t i = name_start;
-  const uint32_t size = static_cast<uint32_t>(source_.size());
-  while (i < size && is_identifier_byte(source_[i]))
-    ++i;
-  if (i < size && (source_[i] == '\\' || static_cast<unsigned char>(source_[i]) >= 0x80)) {
+  const char *data = source_.data();
+  const char *end = data + source_.size();
+  const char *p = data + name_start;
+  while (p < end && is_identifier_byte(*p))
+    ++p;
+  uint32_t i = static_cast<uint32_t>(p - data);
+  if (p < end && (*p == '\\' || static_cast<unsigned char>(*p) >= 0x80)) {
     if (!scan_identifier_slow(name_start))
       return;
     current_.kind = kind;
@@ -500,7 +515,7 @@ void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
     return;
   }
   position_ = i;
-  current_.value = source_.substr(name_start, i - name_start);
+  current_.value = std::string_view(data + name_start, i - name_start);
   current_.kind = kind == TokenKind::Identifier ? keyword_kind(current_.value) : kind;
 }
 
