@@ -95,7 +95,9 @@ std::string system_error_text(int error_number) {
 
 std::variant<Source, ReadError> read_source(const std::string &path, std::string_view needle,
                                             uint64_t limit) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // The walk saw a regular file, but something else may stand there by now: O_NONBLOCK keeps
+  // a FIFO from blocking the open (it then reads as empty); regular files ignore the flag.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0)
     return ReadError{system_error_text(errno)};
   struct stat info;

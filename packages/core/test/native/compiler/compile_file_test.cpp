@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,14 @@ TEST_F(CompileFileTest, ReadingADirectoryReportsTheSystemError) {
   FileResult result = compile_file(dir_ + "/folder.ts");
   EXPECT_EQ(result.diagnostics,
             std::vector<std::string>{dir_ + "/folder.ts: Is a directory (os error 21)"});
+}
+
+TEST_F(CompileFileTest, AFifoInPlaceOfTheFileDoesNotBlock) {
+  std::string path = dir_ + "/pipe.ts";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  FileResult result = compile_file(path);
+  EXPECT_TRUE(result.diagnostics.empty());
+  EXPECT_TRUE(result.keys.empty());
 }
 
 TEST_F(CompileFileTest, FilesNotMentioningTheLibraryYieldNothing) {
