@@ -332,6 +332,13 @@ bool Lexer::scan_token() {
   case Start::Invalid:
     break;
   }
+  skip_invalid_character();
+  return false;
+}
+
+// Reports a character that begins no token (once for a run of them) and steps over it. Kept
+// out of scan_token so that the hot path needs no buffer.
+void Lexer::skip_invalid_character() {
   Decoded d = decode_utf8(source_, position_);
   if (!in_invalid_run_) {
     char code[16];
@@ -346,7 +353,6 @@ bool Lexer::scan_token() {
     in_invalid_run_ = true;
   }
   position_ += d.length;
-  return false;
 }
 
 // Maximal munch over the punctuators; `?.` before a digit is `?` then a number (`a?.5:b`).

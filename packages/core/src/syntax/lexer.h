@@ -90,6 +90,7 @@ private:
   void skip_line_comment(uint32_t start, bool newline);
   bool skip_block_comment(uint32_t start);
   bool scan_token();
+  [[gnu::noinline, gnu::cold]] void skip_invalid_character();
   void scan_punctuator(unsigned char c);
   void scan_identifier(TokenKind kind, uint32_t name_start);
   bool scan_identifier_slow(uint32_t name_start);

@@ -395,6 +395,50 @@ TEST(Lexer, NewlineBeforeAndTrivia) {
   EXPECT_TRUE(lexed.errors.empty()) << join_errors(lexed);
 }
 
+// Every Unicode space separator and the other JavaScript whitespace separates two names.
+TEST(Lexer, UnicodeWhitespace) {
+  const char *spaces[] = {"\t",           "\v",           "\f",           " ",
+                          "\xC2\xA0",     "\xEF\xBB\xBF", "\xE1\x9A\x80", "\xE2\x80\x80",
+                          "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+  for (const char *space : spaces) {
+    Arena arena;
+    std::string source = std::string("a") + space + "b";
+    Lexed lexed = lex(arena, source);
+    EXPECT_EQ(lexed.tokens.size(), 2u) << source;
+    EXPECT_TRUE(lexed.errors.empty()) << source << "\n" << join_errors(lexed);
+  }
+  // U+200B (zero width space) is no whitespace and no identifier part.
+  Arena arena;
+  EXPECT_FALSE(lex(arena, "a\xE2\x80\x8B"
+                          "b")
+                   .errors.empty());
+}
+
+// Identifier characters come from generated tables: start and part differ.
+TEST(Lexer, UnicodeIdentifierCharacters) {
+  struct Case {
+    std::string_view source;
+    size_t tokens;
+    bool valid;
+  } cases[] = {
+      {"\xE3\x82\x9B", 1, true}, // U+309B, Other_ID_Start
+      {"a\xC2\xB7", 1, true},    // U+00B7 middle dot: a part only
+      {"\xC2\xB7"
+       "a",
+       1, false},                    // ... so it cannot start a name
+      {"x\xCC\x81", 1, true},        // combining acute accent continues a name
+      {"\xF0\x9D\x90\x80", 1, true}, // U+1D400, a letter outside the BMP
+      {"\\u{1D400}x", 1, true},
+      {"\\uD835\\uDC00", 1, false}, // escapes are code points, never surrogate halves
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    EXPECT_EQ(lexed.tokens.size(), c.tokens) << c.source;
+    EXPECT_EQ(lexed.errors.empty(), c.valid) << c.source << "\n" << join_errors(lexed);
+  }
+}
+
 TEST(Lexer, HashbangAndHtmlComments) {
   Arena arena;
   Lexed hashbang = lex(arena, "#!/usr/bin/env node\nx");
