@@ -56,16 +56,16 @@ export function ensureInstalled() {
 // [{ pkg, file (absolute), rel (from node_modules), size }] in a stable order.
 export function selectFiles(only) {
   const files = [];
-  for (const spec of packages) {
-    if (only && !only.includes(spec.name)) continue;
+  for (const entry of packages) {
+    if (only && !only.includes(entry.name)) continue;
     const found = [];
-    for (const root of spec.roots) {
-      const dir = path.join(modulesDir, spec.name, root);
-      if (existsSync(dir)) walk(dir, spec.shallow, found);
+    for (const root of entry.roots) {
+      const dir = path.join(modulesDir, entry.name, root);
+      if (existsSync(dir)) walk(dir, entry.shallow, found);
     }
     found.sort();
     for (const file of found) {
-      files.push({ pkg: spec.name, file, rel: path.relative(modulesDir, file),
+      files.push({ pkg: entry.name, file, rel: path.relative(modulesDir, file),
         size: statSync(file).size });
     }
   }

@@ -164,16 +164,24 @@ export async function checkSnippets(toolsDir, { oracle = true } = {}) {
 
 export const snippetRejected = (r) => r.status !== 'ok';
 
+// Two tiers: what TypeScript's parser itself rejects, and the few that only its checker's
+// grammar checks report (`checker`). The language forbids both and tsc fails on both, so no
+// valid file contains them; the second tier is counted apart because it goes beyond the parser
+// oracle.
 export function snippetReport(results) {
-  const accepted = results.filter((r) => !snippetRejected(r));
-  const lines = [`Invalid snippets: ${results.length - accepted.length} of ${results.length} rejected.`];
-  const oracleAccepts = results.filter((r) => !r.checker && r.verdict === 'valid');
+  const tier = (checker) => results.filter((r) => Boolean(r.checker) === checker);
+  const summary = (rows) => `${rows.filter(snippetRejected).length} of ${rows.length}`;
+  const lines = [`Invalid snippets: ${summary(tier(false))} rejected; checker-level (TypeScript's parser accepts, tsc rejects): ${summary(tier(true))} rejected.`];
+  const oracleAccepts = tier(false).filter((r) => r.verdict === 'valid');
   if (oracleAccepts.length > 0) {
     lines.push(`(table check: the oracles accept ${oracleAccepts.map((r) => r.family).join('; ')})`);
   }
+  const accepted = results.filter((r) => !snippetRejected(r));
   if (accepted.length > 0) {
     lines.push('', 'Snippets we accept (must be rejected):', '');
-    for (const r of accepted) lines.push(`- ${r.family}: \`${r.file}\` \`${JSON.stringify(r.code)}\``);
+    for (const r of accepted) {
+      lines.push(`- ${r.checker ? '[checker-level] ' : ''}${r.family}: \`${r.file}\` ${JSON.stringify(r.code)}`);
+    }
   }
   const odd = results.filter((r) => ['panic', 'crash', 'hang', 'throw'].includes(r.status));
   for (const r of odd) lines.push(`- ${r.status} on ${r.family}: ${r.detail}`);
