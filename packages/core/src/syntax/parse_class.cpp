@@ -1,0 +1,308 @@
+// Classes: heritage, members (methods, accessors, fields, `accessor` fields, static blocks,
+// TypeScript modifiers and index signatures), decorators, and the constructor rules.
+#include "syntax/parser_impl.h"
+
+namespace vorn::syntax {
+
+namespace {
+
+// Tokens that may follow a member modifier for it to be one (`static x`, `static [k]`); else
+// the word is the member's name (`static() {}`, `static = 1`).
+bool can_follow_modifier(TokenKind k) {
+  return k == TokenKind::LBracket || k == TokenKind::LBrace || k == TokenKind::Star ||
+         k == TokenKind::Ellipsis || k == TokenKind::PrivateName || k == TokenKind::String ||
+         k == TokenKind::Number || k == TokenKind::BigInt || is_identifier_name(k);
+}
+
+bool starts_member_name(TokenKind k) {
+  return is_identifier_name(k) || k == TokenKind::String || k == TokenKind::Number ||
+         k == TokenKind::BigInt || k == TokenKind::LBracket || k == TokenKind::PrivateName;
+}
+
+bool key_is(const Node* key, std::string_view name) {
+  if (auto* id = key->as<IdentifierName>()) return id->name == name;
+  if (auto* str = key->as<StringLiteral>()) return str->value == name;
+  return false;
+}
+
+}  // namespace
+
+List<Decorator> Parser::parse_decorators() {
+  size_t mark = list_mark();
+  while (at(TokenKind::At)) {
+    uint32_t start = tok().start;
+    advance();
+    auto* decorator = make<Decorator>(start);
+    ContextScope scope(*this);
+    ctx_.in_decorator = true;
+    decorator->expression = parse_left_hand_side_expression();
+    list_push(finish(decorator));
+  }
+  return list_from<Decorator>(mark);
+}
+
+Modifiers Parser::parse_modifiers(bool for_parameter) {
+  Modifiers mods;
+  mods.start = tok().start;
+  for (;;) {
+    TokenKind k = kind();
+    if (tok().escaped) break;
+    bool typescript_only = true;
+    switch (k) {
+      case TokenKind::Public:
+      case TokenKind::Private:
+      case TokenKind::Protected:
+      case TokenKind::Readonly:
+      case TokenKind::Override:
+        break;
+      case TokenKind::Abstract:
+      case TokenKind::Declare:
+        if (for_parameter) return mods;
+        break;
+      case TokenKind::Static:
+      case TokenKind::Accessor:
+        if (for_parameter) return mods;
+        typescript_only = false;
+        break;
+      default:
+        return mods;
+    }
+    if (typescript_only && !typescript_) return mods;
+    Token next = lexer_.peek();
+    if (failed_) return mods;
+    bool follows = can_follow_modifier(next.kind) && (k == TokenKind::Static || !next.newline_before);
+    if (for_parameter) follows = follows && next.kind != TokenKind::LBrace && next.kind != TokenKind::Star;
+    if (!follows) return mods;
+    switch (k) {
+      case TokenKind::Public: mods.accessibility = Accessibility::Public; break;
+      case TokenKind::Private: mods.accessibility = Accessibility::Private; break;
+      case TokenKind::Protected: mods.accessibility = Accessibility::Protected; break;
+      case TokenKind::Readonly: mods.readonly = true; break;
+      case TokenKind::Override: mods.is_override = true; break;
+      case TokenKind::Abstract: mods.is_abstract = true; break;
+      case TokenKind::Declare: mods.declare = true; break;
+      case TokenKind::Static: mods.is_static = true; break;
+      default: mods.accessor = true; break;
+    }
+    mods.any = true;
+    advance();
+  }
+}
+
+Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_expression,
+                           bool is_abstract, bool declare, bool id_optional) {
+  auto* cls = make<Class>(start);
+  cls->decorators = decorators;
+  cls->is_expression = is_expression;
+  cls->is_abstract = is_abstract;
+  cls->declare = declare;
+  expect(TokenKind::Class);
+  ContextScope scope(*this);
+  ctx_.strict = true;
+  ctx_.in_decorator = false;
+  ctx_.in_conditional_consequent = false;
+  if (declare) ctx_.ambient = true;
+  if (at_identifier() && !(typescript_ && at(TokenKind::Implements))) {
+    cls->id = parse_binding_identifier();
+  } else if (!is_expression && !id_optional) {
+    error_expected("a class name");
+    return cls;
+  }
+  cls->type_parameters = parse_type_parameters_opt();
+  if (eat(TokenKind::Extends)) {
+    ContextScope heritage(*this);
+    ctx_.allow_in = true;
+    Node* super_class = parse_left_hand_side_expression();
+    if (auto* inst = super_class->as<TSInstantiationExpression>()) {
+      cls->super_type_arguments = inst->type_arguments;
+      super_class = inst->expression;
+    } else if (typescript_ && at(TokenKind::Less)) {
+      cls->super_type_arguments = parse_type_arguments_opt();
+    }
+    cls->super_class = super_class;
+  }
+  if (typescript_ && at(TokenKind::Implements)) {
+    advance();
+    size_t mark = list_mark();
+    do {
+      list_push(parse_heritage_entity());
+    } while (eat(TokenKind::Comma));
+    cls->implements = node_list_from(mark);
+  }
+  cls->body_start = tok().start;
+  if (!expect(TokenKind::LBrace)) return cls;
+  ctx_.in_derived_class = cls->super_class != nullptr;
+  size_t mark = list_mark();
+  bool has_constructor = false;
+  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
+    if (eat(TokenKind::Semicolon)) continue;
+    Node* member = parse_class_member();
+    if (auto* method = member->as<MethodDefinition>();
+        method != nullptr && method->method_kind == MethodKind::Constructor &&
+        (method->value->body != nullptr || !typescript_)) {
+      if (has_constructor) {
+        error_at(method->start, "A class may only have one constructor");
+        break;
+      }
+      has_constructor = true;
+    }
+    list_push(member);
+  }
+  expect(TokenKind::RBrace);
+  cls->body = node_list_from(mark);
+  return finish(cls);
+}
+
+// `implements A.B<T>`: an entity name in type position with optional type arguments.
+Node* Parser::parse_heritage_entity() {
+  uint32_t start = tok().start;
+  auto* heritage = make<TSHeritage>(start);
+  IdentifierReference* first = parse_identifier_reference();
+  first->type_position = true;
+  Node* name = first;
+  while (eat(TokenKind::Dot)) {
+    auto* qualified = make<TSQualifiedName>(start);
+    qualified->left = name;
+    qualified->right = parse_identifier_name();
+    name = finish(qualified);
+  }
+  heritage->expression = name;
+  heritage->type_arguments = parse_type_arguments_opt();
+  return finish(heritage);
+}
+
+Node* Parser::parse_static_block(uint32_t start) {
+  advance();  // `static`
+  advance();  // `{`
+  auto* block = make<StaticBlock>(start);
+  ContextScope scope(*this);
+  ctx_.in_static_block = true;
+  ctx_.in_class_field = false;
+  ctx_.in_function = false;
+  ctx_.allow_return = false;
+  ctx_.in_async = false;
+  ctx_.in_generator = false;
+  ctx_.allow_super_property = true;
+  ctx_.allow_super_call = false;
+  ctx_.allow_new_target = true;
+  ctx_.in_loop = false;
+  ctx_.in_switch = false;
+  ctx_.label_base = static_cast<uint32_t>(labels_.size());
+  block->body = parse_statement_list(false);
+  expect(TokenKind::RBrace);
+  return finish(block);
+}
+
+Node* Parser::parse_class_member() {
+  uint32_t start = tok().start;
+  List<Decorator> decorators;
+  if (at(TokenKind::At)) decorators = parse_decorators();
+  if (at(TokenKind::Static) && !tok().escaped && peek() == TokenKind::LBrace) {
+    return parse_static_block(start);
+  }
+  Modifiers mods = parse_modifiers(false);
+  if (typescript_ && at(TokenKind::LBracket) && at_ts_index_signature()) {
+    return parse_ts_index_signature(start, mods);
+  }
+  bool is_async = false;
+  bool is_generator = false;
+  MethodKind mkind = MethodKind::Method;
+  if (at(TokenKind::Async) && !tok().escaped) {
+    Token next = lexer_.peek();
+    if (!next.newline_before && (starts_member_name(next.kind) || next.kind == TokenKind::Star)) {
+      is_async = true;
+      advance();
+    }
+  }
+  if (eat(TokenKind::Star)) is_generator = true;
+  if (!is_async && !is_generator && (at(TokenKind::Get) || at(TokenKind::Set)) &&
+      !tok().escaped) {
+    Token next = lexer_.peek();
+    if (starts_member_name(next.kind)) {
+      mkind = at(TokenKind::Get) ? MethodKind::Getter : MethodKind::Setter;
+      advance();
+    }
+  }
+  bool computed = false;
+  Node* key = parse_property_key(computed, true);
+  if (auto* priv = key->as<PrivateIdentifier>(); priv != nullptr && priv->name == "constructor") {
+    error_at(key->start, "Classes may not have a private field named '#constructor'");
+    return key;
+  }
+  bool optional = false;
+  bool definite = false;
+  if (typescript_ && at(TokenKind::Question)) {
+    advance();
+    optional = true;
+  } else if (typescript_ && at(TokenKind::Bang) && !tok().newline_before) {
+    advance();
+    definite = true;
+  }
+  if (at(TokenKind::LParen) || at(TokenKind::Less) || is_async || is_generator ||
+      mkind != MethodKind::Method) {
+    auto* method = make<MethodDefinition>(start);
+    method->decorators = decorators;
+    method->key = key;
+    method->computed = computed;
+    method->is_static = mods.is_static;
+    method->is_abstract = mods.is_abstract;
+    method->is_override = mods.is_override;
+    method->accessibility = mods.accessibility;
+    method->optional = optional;
+    bool is_constructor = !mods.is_static && !computed && key_is(key, "constructor");
+    if (is_constructor) {
+      if (mkind != MethodKind::Method || is_async || is_generator) {
+        error_at(key->start, "Class constructor may not be an accessor, a generator or async");
+        return method;
+      }
+      mkind = MethodKind::Constructor;
+    }
+    method->method_kind = mkind;
+    FunctionKind fkind = mkind == MethodKind::Getter        ? FunctionKind::Getter
+                         : mkind == MethodKind::Setter      ? FunctionKind::Setter
+                         : mkind == MethodKind::Constructor ? FunctionKind::Constructor
+                                                            : FunctionKind::Method;
+    ContextScope scope(*this);
+    ctx_.allow_super_call = is_constructor && ctx_.in_derived_class;
+    if (mods.declare || mods.is_abstract) ctx_.ambient = true;
+    method->value = parse_method(tok().start, fkind, is_async, is_generator);
+    return finish(method);
+  }
+  auto* field = make<PropertyDefinition>(start);
+  field->decorators = decorators;
+  field->key = key;
+  field->computed = computed;
+  field->is_static = mods.is_static;
+  field->is_accessor = mods.accessor;
+  field->declare = mods.declare;
+  field->readonly = mods.readonly;
+  field->is_abstract = mods.is_abstract;
+  field->is_override = mods.is_override;
+  field->accessibility = mods.accessibility;
+  field->optional = optional;
+  field->definite = definite;
+  if (!computed && (key_is(key, "constructor") ||
+                    (mods.is_static && key_is(key, "prototype")))) {
+    error_at(key->start, mods.is_static ? "Classes may not have a static property named 'prototype'"
+                                        : "Classes may not have a field named 'constructor'");
+    return field;
+  }
+  field->type_annotation = parse_type_annotation_opt();
+  if (eat(TokenKind::Equal)) {
+    ContextScope scope(*this);
+    ctx_.in_class_field = true;
+    ctx_.in_static_block = false;
+    ctx_.in_async = false;
+    ctx_.in_generator = false;
+    ctx_.allow_super_property = true;
+    ctx_.allow_super_call = false;
+    ctx_.allow_new_target = true;
+    ctx_.in_function = false;
+    ctx_.allow_in = true;
+    field->value = parse_assignment_expression();
+  }
+  semicolon();
+  return finish(field);
+}
+
+}  // namespace vorn::syntax

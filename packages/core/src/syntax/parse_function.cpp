@@ -1,0 +1,295 @@
+// Functions, methods and their parameters and bodies, with the checks that depend on the body:
+// a "use strict" directive makes the whole function strict, parameters and name included.
+#include "syntax/parser_impl.h"
+
+namespace vorn::syntax {
+
+namespace {
+
+void collect_names(Node* pattern, std::vector<BindingIdentifier*>& out) {
+  if (pattern == nullptr) return;
+  switch (pattern->kind) {
+    case NodeKind::BindingIdentifier: out.push_back(static_cast<BindingIdentifier*>(pattern)); break;
+    case NodeKind::ObjectPattern:
+      for (Node* p : static_cast<ObjectPattern*>(pattern)->properties) collect_names(p, out);
+      break;
+    case NodeKind::BindingProperty: collect_names(static_cast<BindingProperty*>(pattern)->value, out); break;
+    case NodeKind::ArrayPattern:
+      for (Node* e : static_cast<ArrayPattern*>(pattern)->elements) collect_names(e, out);
+      break;
+    case NodeKind::AssignmentPattern: collect_names(static_cast<AssignmentPattern*>(pattern)->left, out); break;
+    case NodeKind::RestElement: collect_names(static_cast<RestElement*>(pattern)->argument, out); break;
+    default: break;
+  }
+}
+
+bool is_simple_parameter_list(List<FormalParameter> params) {
+  for (FormalParameter* p : params) {
+    if (p->rest || p->initializer != nullptr || !p->pattern->is<BindingIdentifier>()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Parser::check_binding_name(const BindingIdentifier* id) {
+  if (!ctx_.strict || ctx_.ambient) return;
+  if (id->name == "eval" || id->name == "arguments") {
+    error_at(id->start, "Binding '" + std::string(id->name) + "' in strict mode");
+  }
+}
+
+// Checks that need the whole function: the parameter list against a "use strict" directive,
+// names against strictness gained from the body, and duplicate parameter names.
+void Parser::check_params(List<FormalParameter> params, BindingIdentifier* id, bool use_strict,
+                          bool was_strict, bool always_unique) {
+  if (failed_ || ctx_.ambient) return;
+  bool simple = is_simple_parameter_list(params);
+  if (use_strict && !simple) {
+    error_at(params.empty() ? 0 : params[0]->start,
+             "Illegal 'use strict' directive in function with non-simple parameter list");
+    return;
+  }
+  bool strict = ctx_.strict;
+  if (!strict && simple && !always_unique) return;
+  std::vector<BindingIdentifier*> names;
+  if (id != nullptr) names.push_back(id);
+  size_t first_param = names.size();
+  for (FormalParameter* p : params) collect_names(p->pattern, names);
+  if (strict && !was_strict) {
+    for (BindingIdentifier* name : names) {
+      if (name->name == "eval" || name->name == "arguments" ||
+          is_strict_reserved_word(keyword_kind(name->name))) {
+        error_at(name->start, "Unexpected '" + std::string(name->name) + "' in strict mode");
+        return;
+      }
+    }
+  }
+  if (names.size() - first_param > 64) return;  // quadratic check only for ordinary lists
+  for (size_t i = first_param; i < names.size(); ++i) {
+    for (size_t j = first_param; j < i; ++j) {
+      if (names[i]->name == names[j]->name) {
+        error_at(names[i]->start, "Duplicate parameter name '" + std::string(names[i]->name) +
+                                      "' not allowed in this context");
+        return;
+      }
+    }
+  }
+}
+
+Function* Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_async, bool declare,
+                                 bool id_optional) {
+  auto* fn = make<Function>(start);
+  fn->function_kind = fkind;
+  fn->is_async = is_async;
+  fn->declare = declare;
+  expect(TokenKind::Function);
+  fn->is_generator = eat(TokenKind::Star);
+  if (!at(TokenKind::LParen) && !at(TokenKind::Less)) {
+    if (fkind == FunctionKind::Expression) {
+      // The name of a function expression follows the function's own await/yield rules.
+      ContextScope scope(*this);
+      ctx_.in_async = is_async;
+      ctx_.in_generator = fn->is_generator;
+      fn->id = parse_binding_identifier();
+    } else {
+      fn->id = parse_binding_identifier();
+    }
+  } else if (fkind == FunctionKind::Declaration && !id_optional) {
+    error_expected("a function name");
+    return fn;
+  }
+  ContextScope scope(*this);
+  bool was_strict = ctx_.strict;
+  ctx_.in_function = true;
+  ctx_.allow_return = true;
+  ctx_.in_async = is_async;
+  ctx_.in_generator = fn->is_generator;
+  ctx_.in_class_field = false;
+  ctx_.in_static_block = false;
+  ctx_.allow_new_target = true;
+  ctx_.allow_super_call = false;
+  ctx_.allow_super_property = false;
+  ctx_.in_loop = false;
+  ctx_.in_switch = false;
+  ctx_.top_level = false;
+  ctx_.in_decorator = false;
+  ctx_.in_conditional_consequent = false;
+  ctx_.allow_in = true;
+  ctx_.label_base = static_cast<uint32_t>(labels_.size());
+  if (declare) ctx_.ambient = true;
+  fn->type_parameters = parse_type_parameters_opt();
+  fn->params_start = tok().start;
+  ParamList params = parse_formal_parameters();
+  fn->params = params.params;
+  fn->this_type = params.this_type;
+  fn->return_type = parse_return_type_opt();
+  if (at(TokenKind::LBrace)) {
+    bool use_strict = false;
+    fn->body = parse_body_block(use_strict);
+    check_params(fn->params, fn->id, use_strict, was_strict, false);
+  } else if (typescript_) {
+    semicolon();  // an overload or an ambient declaration
+  } else {
+    expect(TokenKind::LBrace);
+  }
+  return finish(fn);
+}
+
+// Methods of classes and object literals; the current token is `(` or `<`.
+Function* Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async,
+                               bool is_generator) {
+  auto* fn = make<Function>(start);
+  fn->function_kind = fkind;
+  fn->is_async = is_async;
+  fn->is_generator = is_generator;
+  ContextScope scope(*this);
+  bool was_strict = ctx_.strict;
+  ctx_.in_function = true;
+  ctx_.allow_return = true;
+  ctx_.in_async = is_async;
+  ctx_.in_generator = is_generator;
+  ctx_.in_class_field = false;
+  ctx_.in_static_block = false;
+  ctx_.allow_new_target = true;
+  ctx_.allow_super_property = true;
+  if (fkind != FunctionKind::Constructor) ctx_.allow_super_call = false;
+  ctx_.in_loop = false;
+  ctx_.in_switch = false;
+  ctx_.top_level = false;
+  ctx_.in_decorator = false;
+  ctx_.in_conditional_consequent = false;
+  ctx_.allow_in = true;
+  ctx_.label_base = static_cast<uint32_t>(labels_.size());
+  fn->type_parameters = parse_type_parameters_opt();
+  fn->params_start = tok().start;
+  ParamList params = parse_formal_parameters();
+  fn->params = params.params;
+  fn->this_type = params.this_type;
+  fn->return_type = parse_return_type_opt();
+  if (!failed_ && !ctx_.ambient) {
+    if (fkind == FunctionKind::Getter && !fn->params.empty()) {
+      error_at(fn->params_start, "A 'get' accessor must not have parameters");
+    } else if (fkind == FunctionKind::Setter &&
+               (fn->params.size != 1 || fn->params[0]->rest)) {
+      error_at(fn->params_start, "A 'set' accessor must have exactly one parameter");
+    }
+  }
+  if (at(TokenKind::LBrace)) {
+    bool use_strict = false;
+    fn->body = parse_body_block(use_strict);
+    check_params(fn->params, nullptr, use_strict, was_strict, true);
+  } else if (typescript_) {
+    semicolon();  // an overload, an abstract method or an ambient declaration
+  } else {
+    expect(TokenKind::LBrace);
+  }
+  return finish(fn);
+}
+
+ParamList Parser::parse_formal_parameters() {
+  ParamList result;
+  result.start = tok().start;
+  size_t mark = list_mark();
+  if (!expect(TokenKind::LParen)) return result;
+  ContextScope scope(*this);
+  ctx_.allow_in = true;
+  ctx_.in_conditional_consequent = false;
+  bool first = true;
+  while (!at(TokenKind::RParen) && !at(TokenKind::EndOfFile)) {
+    if (first && typescript_ && at(TokenKind::This)) {
+      // TypeScript's `this` parameter: only a type, not a binding.
+      advance();
+      result.this_type = parse_type_annotation_opt();
+    } else {
+      FormalParameter* param = parse_formal_parameter(true);
+      list_push(param);
+      if (param->rest && at(TokenKind::Comma)) {
+        error_at(tok().start, "A rest parameter must be last in a parameter list");
+        break;
+      }
+    }
+    first = false;
+    if (!eat(TokenKind::Comma)) break;
+  }
+  expect(TokenKind::RParen);
+  result.params = list_from<FormalParameter>(mark);
+  return result;
+}
+
+FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
+  uint32_t start = tok().start;
+  auto* param = make<FormalParameter>(start);
+  if (at(TokenKind::At)) param->decorators = parse_decorators();
+  if (allow_modifiers && typescript_) {
+    Modifiers mods = parse_modifiers(true);
+    param->accessibility = mods.accessibility;
+    param->readonly = mods.readonly;
+    param->is_override = mods.is_override;
+  }
+  if (eat(TokenKind::Ellipsis)) param->rest = true;
+  param->pattern = parse_binding_pattern();
+  if (typescript_ && at(TokenKind::Question)) {
+    advance();
+    param->optional = true;
+  }
+  param->type_annotation = parse_type_annotation_opt();
+  if (at(TokenKind::Equal)) {
+    if (param->rest) {
+      error_at(tok().start, "A rest parameter cannot have an initializer");
+      return param;
+    }
+    advance();
+    param->initializer = parse_assignment_expression();
+  }
+  return finish(param);
+}
+
+BlockStatement* Parser::parse_function_body(Function* function) {
+  bool was_strict = ctx_.strict;
+  bool use_strict = false;
+  BlockStatement* body = parse_body_block(use_strict);
+  check_params(function->params, function->id, use_strict, was_strict,
+               function->function_kind != FunctionKind::Declaration &&
+                   function->function_kind != FunctionKind::Expression);
+  return body;
+}
+
+// A function body: `{`, the directive prologue, statements, `}`. A "use strict" directive
+// makes the rest of the body strict (the caller rechecks what came before).
+BlockStatement* Parser::parse_body_block(bool& use_strict) {
+  uint32_t start = tok().start;
+  auto* block = make<BlockStatement>(start);
+  if (!expect(TokenKind::LBrace)) return block;
+  size_t mark = list_mark();
+  bool octal_before = false;
+  while (at(TokenKind::String)) {
+    uint32_t string_start = tok().start;
+    uint32_t string_end = tok().end;
+    bool octal = tok().legacy_octal;
+    Node* stmt = parse_statement_list_item();
+    list_push(stmt);
+    auto* es = stmt->as<ExpressionStatement>();
+    if (es == nullptr || es->expression->start != string_start ||
+        es->expression->end != string_end || !es->expression->is<StringLiteral>()) {
+      break;
+    }
+    es->is_directive = true;
+    if (source_.substr(string_start, string_end - string_start) == "\"use strict\"" ||
+        source_.substr(string_start, string_end - string_start) == "'use strict'") {
+      use_strict = true;
+      ctx_.strict = true;
+      if (octal_before) {
+        error_at(string_start, "Octal escape sequences are not allowed in strict mode");
+        break;
+      }
+    }
+    octal_before = octal_before || octal;
+  }
+  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) list_push(parse_statement_list_item());
+  expect(TokenKind::RBrace);
+  block->body = node_list_from(mark);
+  return finish(block);
+}
+
+}  // namespace vorn::syntax
