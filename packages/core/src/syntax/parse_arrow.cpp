@@ -17,29 +17,33 @@ bool is_parameter_modifier(TokenKind k) {
          k == TokenKind::Readonly || k == TokenKind::Override;
 }
 
-}  // namespace
+} // namespace
 
 bool Parser::not_arrow_at(uint32_t offset) const {
   return std::find(not_arrow_.rbegin(), not_arrow_.rend(), offset) != not_arrow_.rend();
 }
 
-Node* Parser::try_parse_arrow() {
+Node *Parser::try_parse_arrow() {
   uint32_t start = tok().start;
   switch (kind()) {
-    case TokenKind::LParen:
-      return try_parse_parenthesized_arrow(start, false);
-    case TokenKind::Async: {
-      Token next = lexer_.peek();
-      if (failed_ || next.newline_before) return nullptr;
-      if (next.kind == TokenKind::LParen) return try_parse_parenthesized_arrow(start, true);
-      if (next.kind == TokenKind::Less && typescript_) return try_parse_generic_arrow(start, true);
-      if (is_identifier_like(next.kind)) return parse_async_simple_arrow(start);
+  case TokenKind::LParen:
+    return try_parse_parenthesized_arrow(start, false);
+  case TokenKind::Async: {
+    Token next = lexer_.peek();
+    if (failed_ || next.newline_before)
       return nullptr;
-    }
-    case TokenKind::Less:
-      return typescript_ ? try_parse_generic_arrow(start, false) : nullptr;
-    default:
-      return nullptr;
+    if (next.kind == TokenKind::LParen)
+      return try_parse_parenthesized_arrow(start, true);
+    if (next.kind == TokenKind::Less && typescript_)
+      return try_parse_generic_arrow(start, true);
+    if (is_identifier_like(next.kind))
+      return parse_async_simple_arrow(start);
+    return nullptr;
+  }
+  case TokenKind::Less:
+    return typescript_ ? try_parse_generic_arrow(start, false) : nullptr;
+  default:
+    return nullptr;
   }
 }
 
@@ -47,8 +51,9 @@ Node* Parser::try_parse_arrow() {
 int Parser::classify_parenthesized_arrow(bool is_async) {
   Snapshot saved = snapshot();
   int result = kFalse;
-  if (is_async) advance();
-  advance();  // `(`
+  if (is_async)
+    advance();
+  advance(); // `(`
   TokenKind second = kind();
   if (second == TokenKind::RParen) {
     advance();
@@ -76,40 +81,46 @@ int Parser::classify_parenthesized_arrow(bool is_async) {
 // The current token follows the first parameter's name.
 int Parser::classify_after_first_parameter_name() {
   switch (kind()) {
-    case TokenKind::Colon:
-      return typescript_ ? kTrue : kFalse;
-    case TokenKind::Question:
-      if (!typescript_) return kFalse;
-      advance();
-      return at(TokenKind::Colon) || at(TokenKind::Comma) || at(TokenKind::Equal) ||
-                     at(TokenKind::RParen)
-                 ? kTrue
-                 : kFalse;
-    case TokenKind::Comma:
-    case TokenKind::Equal:
-    case TokenKind::RParen:
-      return kUnknown;
-    default:
+  case TokenKind::Colon:
+    return typescript_ ? kTrue : kFalse;
+  case TokenKind::Question:
+    if (!typescript_)
       return kFalse;
+    advance();
+    return at(TokenKind::Colon) || at(TokenKind::Comma) || at(TokenKind::Equal) ||
+                   at(TokenKind::RParen)
+               ? kTrue
+               : kFalse;
+  case TokenKind::Comma:
+  case TokenKind::Equal:
+  case TokenKind::RParen:
+    return kUnknown;
+  default:
+    return kFalse;
   }
 }
 
-Node* Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
+Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
   int shape = classify_parenthesized_arrow(is_async);
-  if (shape == kFalse) return nullptr;
+  if (shape == kFalse)
+    return nullptr;
   bool speculative = shape == kUnknown;
-  if (speculative && not_arrow_at(start)) return nullptr;
+  if (speculative && not_arrow_at(start))
+    return nullptr;
   Snapshot saved = snapshot();
-  if (speculative) begin_speculation();
-  if (is_async) advance();
-  auto* arrow = make<ArrowFunctionExpression>(start);
+  if (speculative)
+    begin_speculation();
+  if (is_async)
+    advance();
+  auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
   {
     ContextScope scope(*this);
     ctx_.in_conditional_consequent = false;
     ParamList params = parse_formal_parameters();
     arrow->params = params.params;
-    if (typescript_) arrow->return_type = parse_return_type_opt();
+    if (typescript_)
+      arrow->return_type = parse_return_type_opt();
   }
   bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
   if (!head_ok) {
@@ -124,9 +135,10 @@ Node* Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
   }
   // In the `?` branch of a conditional a typed arrow must be followed by `:`; keep
   // speculating through its body to see that.
-  bool speculate_body = speculative && arrow->return_type != nullptr &&
-                        ctx_.in_conditional_consequent;
-  if (speculative && !speculate_body) end_speculation();
+  bool speculate_body =
+      speculative && arrow->return_type != nullptr && ctx_.in_conditional_consequent;
+  if (speculative && !speculate_body)
+    end_speculation();
   parse_arrow_body(arrow, speculate_body);
   if (speculate_body) {
     bool ok = !failed_ && at(TokenKind::Colon);
@@ -142,13 +154,15 @@ Node* Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
 
 // The current token is `<` (or `async` before `<`): `<T>(x) => x`. In .tsx only the forms that
 // cannot be JSX (`<T,>`, `<T extends X>`, `<T = X>`) are arrows.
-Node* Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
+Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
   Snapshot saved = snapshot();
-  if (is_async) advance();
-  advance();  // `<`
+  if (is_async)
+    advance();
+  advance(); // `<`
   bool surely;
   if (jsx_) {
-    if (at(TokenKind::Const)) advance();
+    if (at(TokenKind::Const))
+      advance();
     bool arrow = false;
     if (is_identifier_like(kind())) {
       advance();
@@ -160,17 +174,21 @@ Node* Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
       }
     }
     rewind(saved);
-    if (!arrow) return nullptr;
+    if (!arrow)
+      return nullptr;
     surely = true;
   } else {
     bool candidate = is_identifier_like(kind()) || at(TokenKind::Const);
     rewind(saved);
-    if (!candidate || not_arrow_at(start)) return nullptr;
+    if (!candidate || not_arrow_at(start))
+      return nullptr;
     surely = false;
   }
-  if (!surely) begin_speculation();
-  if (is_async) advance();
-  auto* arrow = make<ArrowFunctionExpression>(start);
+  if (!surely)
+    begin_speculation();
+  if (is_async)
+    advance();
+  auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
   {
     ContextScope scope(*this);
@@ -185,7 +203,8 @@ Node* Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
     }
   }
   bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
-  if (!surely) end_speculation();
+  if (!surely)
+    end_speculation();
   if (!head_ok) {
     if (!surely) {
       rewind(saved);
@@ -199,40 +218,40 @@ Node* Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
 }
 
 // `async x => ...`; the current token is `async` and an identifier follows on its line.
-Node* Parser::parse_async_simple_arrow(uint32_t start) {
+Node *Parser::parse_async_simple_arrow(uint32_t start) {
   Snapshot saved = snapshot();
   advance();
   if (!at_identifier() || !peek_is_on_same_line(TokenKind::Arrow)) {
     rewind(saved);
     return nullptr;
   }
-  IdentifierReference* id = parse_identifier_reference();
+  IdentifierReference *id = parse_identifier_reference();
   return arrow_from_identifier(id, start, true);
 }
 
 // `x => ...`: the parsed reference becomes the single parameter.
-Node* Parser::arrow_from_identifier(IdentifierReference* id, uint32_t start, bool is_async) {
+Node *Parser::arrow_from_identifier(IdentifierReference *id, uint32_t start, bool is_async) {
   if (tok().newline_before) {
     error_at(tok().start, "Line terminator not permitted before arrow");
     return id;
   }
-  auto* binding = make<BindingIdentifier>(id->start);
+  auto *binding = make<BindingIdentifier>(id->start);
   binding->name = id->name;
   binding->end = id->end;
   check_binding_name(binding);
-  auto* param = make<FormalParameter>(id->start);
+  auto *param = make<FormalParameter>(id->start);
   param->pattern = binding;
   param->end = id->end;
   size_t mark = list_mark();
   list_push(param);
-  auto* arrow = make<ArrowFunctionExpression>(start);
+  auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
   arrow->params = list_from<FormalParameter>(mark);
   return parse_arrow_body(arrow, false);
 }
 
 // The current token is `=>`.
-ArrowFunctionExpression* Parser::parse_arrow_body(ArrowFunctionExpression* arrow, bool) {
+ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow, bool) {
   advance();
   ContextScope scope(*this);
   bool was_strict = ctx_.strict;
@@ -252,10 +271,13 @@ ArrowFunctionExpression* Parser::parse_arrow_body(ArrowFunctionExpression* arrow
     check_params(arrow->params, nullptr, use_strict, was_strict, true);
   } else {
     arrow->expression = true;
+    // The body is at the arrow's own nesting level (`f(() => g(x))` nests like `f(g(x))`),
+    // unless it is an arrow again: see parse_assignment_or_cover.
+    arrow_body_next_ = true;
     arrow->body = parse_assignment_expression();
     check_params(arrow->params, nullptr, false, was_strict, true);
   }
   return finish(arrow);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

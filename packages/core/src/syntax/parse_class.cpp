@@ -19,20 +19,22 @@ bool starts_member_name(TokenKind k) {
          k == TokenKind::BigInt || k == TokenKind::LBracket || k == TokenKind::PrivateName;
 }
 
-bool key_is(const Node* key, std::string_view name) {
-  if (auto* id = key->as<IdentifierName>()) return id->name == name;
-  if (auto* str = key->as<StringLiteral>()) return str->value == name;
+bool key_is(const Node *key, std::string_view name) {
+  if (auto *id = key->as<IdentifierName>())
+    return id->name == name;
+  if (auto *str = key->as<StringLiteral>())
+    return str->value == name;
   return false;
 }
 
-}  // namespace
+} // namespace
 
 List<Decorator> Parser::parse_decorators() {
   size_t mark = list_mark();
   while (at(TokenKind::At)) {
     uint32_t start = tok().start;
     advance();
-    auto* decorator = make<Decorator>(start);
+    auto *decorator = make<Decorator>(start);
     ContextScope scope(*this);
     ctx_.in_decorator = true;
     decorator->expression = parse_left_hand_side_expression();
@@ -46,52 +48,78 @@ Modifiers Parser::parse_modifiers(bool for_parameter) {
   mods.start = tok().start;
   for (;;) {
     TokenKind k = kind();
-    if (tok().escaped) break;
+    if (tok().escaped)
+      return mods;
     bool typescript_only = true;
     switch (k) {
-      case TokenKind::Public:
-      case TokenKind::Private:
-      case TokenKind::Protected:
-      case TokenKind::Readonly:
-      case TokenKind::Override:
-        break;
-      case TokenKind::Abstract:
-      case TokenKind::Declare:
-        if (for_parameter) return mods;
-        break;
-      case TokenKind::Static:
-      case TokenKind::Accessor:
-        if (for_parameter) return mods;
-        typescript_only = false;
-        break;
-      default:
+    case TokenKind::Public:
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Readonly:
+    case TokenKind::Override:
+      break;
+    case TokenKind::Abstract:
+    case TokenKind::Declare:
+      if (for_parameter)
         return mods;
+      break;
+    case TokenKind::Static:
+    case TokenKind::Accessor:
+      if (for_parameter)
+        return mods;
+      typescript_only = false;
+      break;
+    default:
+      return mods;
     }
-    if (typescript_only && !typescript_) return mods;
+    if (typescript_only && !typescript_)
+      return mods;
     Token next = lexer_.peek();
-    if (failed_) return mods;
-    bool follows = can_follow_modifier(next.kind) && (k == TokenKind::Static || !next.newline_before);
-    if (for_parameter) follows = follows && next.kind != TokenKind::LBrace && next.kind != TokenKind::Star;
-    if (!follows) return mods;
+    if (failed_)
+      return mods;
+    bool follows =
+        can_follow_modifier(next.kind) && (k == TokenKind::Static || !next.newline_before);
+    if (for_parameter)
+      follows = follows && next.kind != TokenKind::LBrace && next.kind != TokenKind::Star;
+    if (!follows)
+      return mods;
     switch (k) {
-      case TokenKind::Public: mods.accessibility = Accessibility::Public; break;
-      case TokenKind::Private: mods.accessibility = Accessibility::Private; break;
-      case TokenKind::Protected: mods.accessibility = Accessibility::Protected; break;
-      case TokenKind::Readonly: mods.readonly = true; break;
-      case TokenKind::Override: mods.is_override = true; break;
-      case TokenKind::Abstract: mods.is_abstract = true; break;
-      case TokenKind::Declare: mods.declare = true; break;
-      case TokenKind::Static: mods.is_static = true; break;
-      default: mods.accessor = true; break;
+    case TokenKind::Public:
+      mods.accessibility = Accessibility::Public;
+      break;
+    case TokenKind::Private:
+      mods.accessibility = Accessibility::Private;
+      break;
+    case TokenKind::Protected:
+      mods.accessibility = Accessibility::Protected;
+      break;
+    case TokenKind::Readonly:
+      mods.readonly = true;
+      break;
+    case TokenKind::Override:
+      mods.is_override = true;
+      break;
+    case TokenKind::Abstract:
+      mods.is_abstract = true;
+      break;
+    case TokenKind::Declare:
+      mods.declare = true;
+      break;
+    case TokenKind::Static:
+      mods.is_static = true;
+      break;
+    default:
+      mods.accessor = true;
+      break;
     }
     mods.any = true;
     advance();
   }
 }
 
-Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_expression,
+Class *Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_expression,
                            bool is_abstract, bool declare, bool id_optional) {
-  auto* cls = make<Class>(start);
+  auto *cls = make<Class>(start);
   cls->decorators = decorators;
   cls->is_expression = is_expression;
   cls->is_abstract = is_abstract;
@@ -101,7 +129,8 @@ Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
   ctx_.strict = true;
   ctx_.in_decorator = false;
   ctx_.in_conditional_consequent = false;
-  if (declare) ctx_.ambient = true;
+  if (declare)
+    ctx_.ambient = true;
   if (at_identifier() && !(typescript_ && at(TokenKind::Implements))) {
     cls->id = parse_binding_identifier();
   } else if (!is_expression && !id_optional) {
@@ -112,8 +141,8 @@ Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
   if (eat(TokenKind::Extends)) {
     ContextScope heritage(*this);
     ctx_.allow_in = true;
-    Node* super_class = parse_left_hand_side_expression();
-    if (auto* inst = super_class->as<TSInstantiationExpression>()) {
+    Node *super_class = parse_left_hand_side_expression();
+    if (auto *inst = super_class->as<TSInstantiationExpression>()) {
       cls->super_type_arguments = inst->type_arguments;
       super_class = inst->expression;
     } else if (typescript_ && at(TokenKind::Less)) {
@@ -130,14 +159,16 @@ Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
     cls->implements = node_list_from(mark);
   }
   cls->body_start = tok().start;
-  if (!expect(TokenKind::LBrace)) return cls;
+  if (!expect(TokenKind::LBrace))
+    return cls;
   ctx_.in_derived_class = cls->super_class != nullptr;
   size_t mark = list_mark();
   bool has_constructor = false;
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
-    if (eat(TokenKind::Semicolon)) continue;
-    Node* member = parse_class_member();
-    if (auto* method = member->as<MethodDefinition>();
+    if (eat(TokenKind::Semicolon))
+      continue;
+    Node *member = parse_class_member();
+    if (auto *method = member->as<MethodDefinition>();
         method != nullptr && method->method_kind == MethodKind::Constructor &&
         (method->value->body != nullptr || !typescript_)) {
       if (has_constructor) {
@@ -154,14 +185,14 @@ Class* Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
 }
 
 // `implements A.B<T>`: an entity name in type position with optional type arguments.
-Node* Parser::parse_heritage_entity() {
+Node *Parser::parse_heritage_entity() {
   uint32_t start = tok().start;
-  auto* heritage = make<TSHeritage>(start);
-  IdentifierReference* first = parse_identifier_reference();
+  auto *heritage = make<TSHeritage>(start);
+  IdentifierReference *first = parse_identifier_reference();
   first->type_position = true;
-  Node* name = first;
+  Node *name = first;
   while (eat(TokenKind::Dot)) {
-    auto* qualified = make<TSQualifiedName>(start);
+    auto *qualified = make<TSQualifiedName>(start);
     qualified->left = name;
     qualified->right = parse_identifier_name();
     name = finish(qualified);
@@ -171,10 +202,10 @@ Node* Parser::parse_heritage_entity() {
   return finish(heritage);
 }
 
-Node* Parser::parse_static_block(uint32_t start) {
-  advance();  // `static`
-  advance();  // `{`
-  auto* block = make<StaticBlock>(start);
+Node *Parser::parse_static_block(uint32_t start) {
+  advance(); // `static`
+  advance(); // `{`
+  auto *block = make<StaticBlock>(start);
   ContextScope scope(*this);
   ctx_.in_static_block = true;
   ctx_.in_class_field = false;
@@ -193,10 +224,11 @@ Node* Parser::parse_static_block(uint32_t start) {
   return finish(block);
 }
 
-Node* Parser::parse_class_member() {
+Node *Parser::parse_class_member() {
   uint32_t start = tok().start;
   List<Decorator> decorators;
-  if (at(TokenKind::At)) decorators = parse_decorators();
+  if (at(TokenKind::At))
+    decorators = parse_decorators();
   if (at(TokenKind::Static) && !tok().escaped && peek() == TokenKind::LBrace) {
     return parse_static_block(start);
   }
@@ -214,9 +246,9 @@ Node* Parser::parse_class_member() {
       advance();
     }
   }
-  if (eat(TokenKind::Star)) is_generator = true;
-  if (!is_async && !is_generator && (at(TokenKind::Get) || at(TokenKind::Set)) &&
-      !tok().escaped) {
+  if (eat(TokenKind::Star))
+    is_generator = true;
+  if (!is_async && !is_generator && (at(TokenKind::Get) || at(TokenKind::Set)) && !tok().escaped) {
     Token next = lexer_.peek();
     if (starts_member_name(next.kind)) {
       mkind = at(TokenKind::Get) ? MethodKind::Getter : MethodKind::Setter;
@@ -224,8 +256,8 @@ Node* Parser::parse_class_member() {
     }
   }
   bool computed = false;
-  Node* key = parse_property_key(computed, true);
-  if (auto* priv = key->as<PrivateIdentifier>(); priv != nullptr && priv->name == "constructor") {
+  Node *key = parse_property_key(computed, true);
+  if (auto *priv = key->as<PrivateIdentifier>(); priv != nullptr && priv->name == "constructor") {
     error_at(key->start, "Classes may not have a private field named '#constructor'");
     return key;
   }
@@ -240,7 +272,7 @@ Node* Parser::parse_class_member() {
   }
   if (at(TokenKind::LParen) || at(TokenKind::Less) || is_async || is_generator ||
       mkind != MethodKind::Method) {
-    auto* method = make<MethodDefinition>(start);
+    auto *method = make<MethodDefinition>(start);
     method->decorators = decorators;
     method->key = key;
     method->computed = computed;
@@ -264,11 +296,12 @@ Node* Parser::parse_class_member() {
                                                             : FunctionKind::Method;
     ContextScope scope(*this);
     ctx_.allow_super_call = is_constructor && ctx_.in_derived_class;
-    if (mods.declare || mods.is_abstract) ctx_.ambient = true;
+    if (mods.declare || mods.is_abstract)
+      ctx_.ambient = true;
     method->value = parse_method(tok().start, fkind, is_async, is_generator);
     return finish(method);
   }
-  auto* field = make<PropertyDefinition>(start);
+  auto *field = make<PropertyDefinition>(start);
   field->decorators = decorators;
   field->key = key;
   field->computed = computed;
@@ -281,8 +314,7 @@ Node* Parser::parse_class_member() {
   field->accessibility = mods.accessibility;
   field->optional = optional;
   field->definite = definite;
-  if (!computed && (key_is(key, "constructor") ||
-                    (mods.is_static && key_is(key, "prototype")))) {
+  if (!computed && (key_is(key, "constructor") || (mods.is_static && key_is(key, "prototype")))) {
     error_at(key->start, mods.is_static ? "Classes may not have a static property named 'prototype'"
                                         : "Classes may not have a field named 'constructor'");
     return field;
@@ -305,4 +337,4 @@ Node* Parser::parse_class_member() {
   return finish(field);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -16,180 +16,248 @@ constexpr int kPrecedenceExponent = 12;
 // Binding power of a binary operator token; 0 when the token is none.
 int binary_precedence(TokenKind k) {
   switch (k) {
-    case TokenKind::QuestionQuestion: return kPrecedenceCoalesce;
-    case TokenKind::PipePipe: return 2;
-    case TokenKind::AmpAmp: return 3;
-    case TokenKind::Pipe: return 4;
-    case TokenKind::Caret: return 5;
-    case TokenKind::Amp: return 6;
-    case TokenKind::EqualEqual:
-    case TokenKind::NotEqual:
-    case TokenKind::StrictEqual:
-    case TokenKind::StrictNotEqual: return 7;
-    case TokenKind::Less:
-    case TokenKind::Greater:
-    case TokenKind::LessEqual:
-    case TokenKind::GreaterEqual:
-    case TokenKind::Instanceof:
-    case TokenKind::In:
-    case TokenKind::As:
-    case TokenKind::Satisfies: return kPrecedenceRelational;
-    case TokenKind::ShiftLeft:
-    case TokenKind::ShiftRight:
-    case TokenKind::ShiftRightUnsigned: return 9;
-    case TokenKind::Plus:
-    case TokenKind::Minus: return 10;
-    case TokenKind::Star:
-    case TokenKind::Slash:
-    case TokenKind::Percent: return 11;
-    case TokenKind::StarStar: return kPrecedenceExponent;
-    default: return 0;
+  case TokenKind::QuestionQuestion:
+    return kPrecedenceCoalesce;
+  case TokenKind::PipePipe:
+    return 2;
+  case TokenKind::AmpAmp:
+    return 3;
+  case TokenKind::Pipe:
+    return 4;
+  case TokenKind::Caret:
+    return 5;
+  case TokenKind::Amp:
+    return 6;
+  case TokenKind::EqualEqual:
+  case TokenKind::NotEqual:
+  case TokenKind::StrictEqual:
+  case TokenKind::StrictNotEqual:
+    return 7;
+  case TokenKind::Less:
+  case TokenKind::Greater:
+  case TokenKind::LessEqual:
+  case TokenKind::GreaterEqual:
+  case TokenKind::Instanceof:
+  case TokenKind::In:
+  case TokenKind::As:
+  case TokenKind::Satisfies:
+    return kPrecedenceRelational;
+  case TokenKind::ShiftLeft:
+  case TokenKind::ShiftRight:
+  case TokenKind::ShiftRightUnsigned:
+    return 9;
+  case TokenKind::Plus:
+  case TokenKind::Minus:
+    return 10;
+  case TokenKind::Star:
+  case TokenKind::Slash:
+  case TokenKind::Percent:
+    return 11;
+  case TokenKind::StarStar:
+    return kPrecedenceExponent;
+  default:
+    return 0;
   }
 }
 
 BinaryOperator binary_operator(TokenKind k) {
   switch (k) {
-    case TokenKind::EqualEqual: return BinaryOperator::Equal;
-    case TokenKind::NotEqual: return BinaryOperator::NotEqual;
-    case TokenKind::StrictEqual: return BinaryOperator::StrictEqual;
-    case TokenKind::StrictNotEqual: return BinaryOperator::StrictNotEqual;
-    case TokenKind::Less: return BinaryOperator::Less;
-    case TokenKind::LessEqual: return BinaryOperator::LessEqual;
-    case TokenKind::Greater: return BinaryOperator::Greater;
-    case TokenKind::GreaterEqual: return BinaryOperator::GreaterEqual;
-    case TokenKind::ShiftLeft: return BinaryOperator::ShiftLeft;
-    case TokenKind::ShiftRight: return BinaryOperator::ShiftRight;
-    case TokenKind::ShiftRightUnsigned: return BinaryOperator::ShiftRightUnsigned;
-    case TokenKind::Plus: return BinaryOperator::Add;
-    case TokenKind::Minus: return BinaryOperator::Subtract;
-    case TokenKind::Star: return BinaryOperator::Multiply;
-    case TokenKind::Slash: return BinaryOperator::Divide;
-    case TokenKind::Percent: return BinaryOperator::Remainder;
-    case TokenKind::StarStar: return BinaryOperator::Exponent;
-    case TokenKind::Pipe: return BinaryOperator::BitOr;
-    case TokenKind::Caret: return BinaryOperator::BitXor;
-    case TokenKind::Amp: return BinaryOperator::BitAnd;
-    case TokenKind::In: return BinaryOperator::In;
-    default: return BinaryOperator::Instanceof;
+  case TokenKind::EqualEqual:
+    return BinaryOperator::Equal;
+  case TokenKind::NotEqual:
+    return BinaryOperator::NotEqual;
+  case TokenKind::StrictEqual:
+    return BinaryOperator::StrictEqual;
+  case TokenKind::StrictNotEqual:
+    return BinaryOperator::StrictNotEqual;
+  case TokenKind::Less:
+    return BinaryOperator::Less;
+  case TokenKind::LessEqual:
+    return BinaryOperator::LessEqual;
+  case TokenKind::Greater:
+    return BinaryOperator::Greater;
+  case TokenKind::GreaterEqual:
+    return BinaryOperator::GreaterEqual;
+  case TokenKind::ShiftLeft:
+    return BinaryOperator::ShiftLeft;
+  case TokenKind::ShiftRight:
+    return BinaryOperator::ShiftRight;
+  case TokenKind::ShiftRightUnsigned:
+    return BinaryOperator::ShiftRightUnsigned;
+  case TokenKind::Plus:
+    return BinaryOperator::Add;
+  case TokenKind::Minus:
+    return BinaryOperator::Subtract;
+  case TokenKind::Star:
+    return BinaryOperator::Multiply;
+  case TokenKind::Slash:
+    return BinaryOperator::Divide;
+  case TokenKind::Percent:
+    return BinaryOperator::Remainder;
+  case TokenKind::StarStar:
+    return BinaryOperator::Exponent;
+  case TokenKind::Pipe:
+    return BinaryOperator::BitOr;
+  case TokenKind::Caret:
+    return BinaryOperator::BitXor;
+  case TokenKind::Amp:
+    return BinaryOperator::BitAnd;
+  case TokenKind::In:
+    return BinaryOperator::In;
+  default:
+    return BinaryOperator::Instanceof;
   }
 }
 
 AssignmentOperator assignment_operator(TokenKind k) {
   switch (k) {
-    case TokenKind::PlusEqual: return AssignmentOperator::Add;
-    case TokenKind::MinusEqual: return AssignmentOperator::Subtract;
-    case TokenKind::StarEqual: return AssignmentOperator::Multiply;
-    case TokenKind::SlashEqual: return AssignmentOperator::Divide;
-    case TokenKind::PercentEqual: return AssignmentOperator::Remainder;
-    case TokenKind::StarStarEqual: return AssignmentOperator::Exponent;
-    case TokenKind::ShiftLeftEqual: return AssignmentOperator::ShiftLeft;
-    case TokenKind::ShiftRightEqual: return AssignmentOperator::ShiftRight;
-    case TokenKind::ShiftRightUnsignedEqual: return AssignmentOperator::ShiftRightUnsigned;
-    case TokenKind::PipeEqual: return AssignmentOperator::BitOr;
-    case TokenKind::CaretEqual: return AssignmentOperator::BitXor;
-    case TokenKind::AmpEqual: return AssignmentOperator::BitAnd;
-    case TokenKind::PipePipeEqual: return AssignmentOperator::LogicalOr;
-    case TokenKind::AmpAmpEqual: return AssignmentOperator::LogicalAnd;
-    case TokenKind::QuestionQuestionEqual: return AssignmentOperator::Coalesce;
-    default: return AssignmentOperator::Assign;
+  case TokenKind::PlusEqual:
+    return AssignmentOperator::Add;
+  case TokenKind::MinusEqual:
+    return AssignmentOperator::Subtract;
+  case TokenKind::StarEqual:
+    return AssignmentOperator::Multiply;
+  case TokenKind::SlashEqual:
+    return AssignmentOperator::Divide;
+  case TokenKind::PercentEqual:
+    return AssignmentOperator::Remainder;
+  case TokenKind::StarStarEqual:
+    return AssignmentOperator::Exponent;
+  case TokenKind::ShiftLeftEqual:
+    return AssignmentOperator::ShiftLeft;
+  case TokenKind::ShiftRightEqual:
+    return AssignmentOperator::ShiftRight;
+  case TokenKind::ShiftRightUnsignedEqual:
+    return AssignmentOperator::ShiftRightUnsigned;
+  case TokenKind::PipeEqual:
+    return AssignmentOperator::BitOr;
+  case TokenKind::CaretEqual:
+    return AssignmentOperator::BitXor;
+  case TokenKind::AmpEqual:
+    return AssignmentOperator::BitAnd;
+  case TokenKind::PipePipeEqual:
+    return AssignmentOperator::LogicalOr;
+  case TokenKind::AmpAmpEqual:
+    return AssignmentOperator::LogicalAnd;
+  case TokenKind::QuestionQuestionEqual:
+    return AssignmentOperator::Coalesce;
+  default:
+    return AssignmentOperator::Assign;
   }
 }
 
-bool is_logical(const Node* n, LogicalOperator a, LogicalOperator b) {
-  auto* l = n->as<LogicalExpression>();
+bool is_logical(const Node *n, LogicalOperator a, LogicalOperator b) {
+  auto *l = n->as<LogicalExpression>();
   return l != nullptr && (l->op == a || l->op == b);
 }
 
 // Tokens after which `yield` has no operand.
 bool ends_yield_operand(TokenKind k) {
   switch (k) {
-    case TokenKind::RParen:
-    case TokenKind::RBracket:
-    case TokenKind::RBrace:
-    case TokenKind::Comma:
-    case TokenKind::Semicolon:
-    case TokenKind::Colon:
-    case TokenKind::EndOfFile:
-    case TokenKind::Question:
-    case TokenKind::In:
-    case TokenKind::Of:
-    case TokenKind::Arrow:
-    case TokenKind::TemplateMiddle:
-    case TokenKind::TemplateTail:
-      return true;
-    default:
-      return is_assignment_operator(k) || (binary_precedence(k) != 0 && k != TokenKind::Less &&
-                                           k != TokenKind::Plus && k != TokenKind::Minus &&
-                                           k != TokenKind::Slash && k != TokenKind::As &&
-                                           k != TokenKind::Satisfies);
+  case TokenKind::RParen:
+  case TokenKind::RBracket:
+  case TokenKind::RBrace:
+  case TokenKind::Comma:
+  case TokenKind::Semicolon:
+  case TokenKind::Colon:
+  case TokenKind::EndOfFile:
+  case TokenKind::Question:
+  case TokenKind::In:
+  case TokenKind::Of:
+  case TokenKind::Arrow:
+  case TokenKind::TemplateMiddle:
+  case TokenKind::TemplateTail:
+    return true;
+  default:
+    return is_assignment_operator(k) ||
+           (binary_precedence(k) != 0 && k != TokenKind::Less && k != TokenKind::Plus &&
+            k != TokenKind::Minus && k != TokenKind::Slash && k != TokenKind::As &&
+            k != TokenKind::Satisfies);
   }
 }
 
-}  // namespace
+} // namespace
 
 // ---- comma, assignment, conditional ----------------------------------------------------------
 
-Node* Parser::parse_expression() {
+Node *Parser::parse_expression() {
   uint32_t start = tok().start;
-  Node* first = parse_assignment_expression();
-  if (!at(TokenKind::Comma)) return first;
+  Node *first = parse_assignment_expression();
+  if (!at(TokenKind::Comma))
+    return first;
   size_t mark = list_mark();
   list_push(first);
-  while (eat(TokenKind::Comma)) list_push(parse_assignment_expression());
-  auto* seq = make<SequenceExpression>(start);
+  while (eat(TokenKind::Comma))
+    list_push(parse_assignment_expression());
+  auto *seq = make<SequenceExpression>(start);
   seq->expressions = node_list_from(mark);
   return finish(seq);
 }
 
-Node* Parser::parse_assignment_expression() {
+Node *Parser::parse_assignment_expression() {
   uint32_t since = tok().start;
-  Node* expr = parse_assignment_or_cover();
+  Node *expr = parse_assignment_or_cover();
   check_cover_errors(since);
   return expr;
 }
 
 void Parser::check_cover_errors(uint32_t since) {
-  if (cover_error_at_ == UINT32_MAX || cover_error_at_ < since) return;
+  if (cover_error_at_ == UINT32_MAX || cover_error_at_ < since)
+    return;
   error_at(cover_error_at_, cover_error_);
   cover_error_at_ = UINT32_MAX;
 }
 
 // An assignment expression whose object or array literal may still become a pattern (as an
 // element of an enclosing literal, or a for-in/of head): literal-only errors stay pending.
-Node* Parser::parse_assignment_or_cover() {
-  Nesting nesting(*this);
-  if (!nesting) return error_node();
-  if (at(TokenKind::Yield) && ctx_.in_generator) return parse_yield();
-  if (Node* arrow = try_parse_arrow()) return arrow;
+Node *Parser::parse_assignment_or_cover() {
+  bool arrow_body = arrow_body_next_;
+  arrow_body_next_ = false;
+  Nesting nesting(*this, arrow_body ? 0 : 1);
+  if (!nesting)
+    return error_node();
+  if (at(TokenKind::Yield) && ctx_.in_generator)
+    return parse_yield();
+  // An arrow body that is an arrow again nests one level deeper.
+  bool may_be_arrow = at(TokenKind::LParen) || at(TokenKind::Async) || at(TokenKind::Less);
+  if (arrow_body && may_be_arrow && !nesting.charge())
+    return error_node();
+  if (Node *arrow = try_parse_arrow())
+    return arrow;
   uint32_t start = tok().start;
   bool starts_with_name = at_identifier();
-  Node* left = parse_conditional_expression();
+  Node *left = parse_conditional_expression();
   if (at(TokenKind::Arrow) && starts_with_name && left->start == start) {
-    if (auto* id = left->as<IdentifierReference>()) return arrow_from_identifier(id, start, false);
+    if (arrow_body && !nesting.charge())
+      return error_node();
+    if (auto *id = left->as<IdentifierReference>())
+      return arrow_from_identifier(id, start, false);
   }
   TokenKind k = kind();
-  if (!is_assignment_operator(k)) return left;
+  if (!is_assignment_operator(k))
+    return left;
   AssignmentOperator op = assignment_operator(k);
   if (op == AssignmentOperator::Assign &&
       (left->is<ObjectExpression>() || left->is<ArrayExpression>())) {
     left = to_assignment_target(left, true);
-    if (cover_error_at_ >= start) cover_error_at_ = UINT32_MAX;
+    if (cover_error_at_ >= start)
+      cover_error_at_ = UINT32_MAX;
   } else if (!is_simple_target(left)) {
     error_at(left->start, "Invalid left-hand side in assignment");
     return left;
   }
   advance();
-  auto* assign = make<AssignmentExpression>(start);
+  auto *assign = make<AssignmentExpression>(start);
   assign->op = op;
   assign->left = left;
   assign->right = parse_assignment_expression();
   return finish(assign);
 }
 
-Node* Parser::parse_yield() {
+Node *Parser::parse_yield() {
   uint32_t start = tok().start;
   advance();
-  auto* y = make<YieldExpression>(start);
+  auto *y = make<YieldExpression>(start);
   if (!tok().newline_before) {
     if (eat(TokenKind::Star)) {
       y->delegate = true;
@@ -201,12 +269,13 @@ Node* Parser::parse_yield() {
   return finish(y);
 }
 
-Node* Parser::parse_conditional_expression() {
+Node *Parser::parse_conditional_expression() {
   uint32_t start = tok().start;
-  Node* test = parse_binary(0);
-  if (!at(TokenKind::Question)) return test;
+  Node *test = parse_binary(0);
+  if (!at(TokenKind::Question))
+    return test;
   advance();
-  auto* cond = make<ConditionalExpression>(start);
+  auto *cond = make<ConditionalExpression>(start);
   cond->test = test;
   {
     ContextScope scope(*this);
@@ -225,17 +294,17 @@ Node* Parser::parse_conditional_expression() {
 
 // ---- binary ---------------------------------------------------------------------------------
 
-Node* Parser::parse_binary_operand() {
+Node *Parser::parse_binary_operand() {
   if (at(TokenKind::PrivateName)) {
     // `#x in obj`: the only place a private name stands alone.
     uint32_t start = tok().start;
-    PrivateIdentifier* name = parse_private_identifier();
+    PrivateIdentifier *name = parse_private_identifier();
     if (!at(TokenKind::In) || !ctx_.allow_in) {
       error_expected("'in'");
       return name;
     }
     advance();
-    auto* in = make<PrivateInExpression>(start);
+    auto *in = make<PrivateInExpression>(start);
     in->left = name;
     in->right = parse_binary(kPrecedenceRelational);
     return finish(in);
@@ -243,42 +312,45 @@ Node* Parser::parse_binary_operand() {
   return parse_unary_expression();
 }
 
-Node* Parser::parse_binary(int min_precedence) {
+Node *Parser::parse_binary(int min_precedence) {
   uint32_t start = tok().start;
-  Node* left = parse_binary_operand();
+  Node *left = parse_binary_operand();
   for (;;) {
     TokenKind k = kind();
     int precedence = binary_precedence(k);
-    if (precedence == 0) break;
-    if (k == TokenKind::In && !ctx_.allow_in) break;
+    if (precedence == 0)
+      break;
+    if (k == TokenKind::In && !ctx_.allow_in)
+      break;
     if ((k == TokenKind::As || k == TokenKind::Satisfies) &&
         (!typescript_ || tok().newline_before)) {
       break;
     }
     bool right_assoc = k == TokenKind::StarStar;
-    if (right_assoc ? precedence < min_precedence : precedence <= min_precedence) break;
+    if (right_assoc ? precedence < min_precedence : precedence <= min_precedence)
+      break;
     if (k == TokenKind::As || k == TokenKind::Satisfies) {
       advance();
-      Node* type;
+      Node *type;
       if (k == TokenKind::As && at(TokenKind::Const)) {
         // `as const` reads as a reference to a type named `const`.
-        auto* name = make<IdentifierReference>(tok().start);
+        auto *name = make<IdentifierReference>(tok().start);
         name->name = "const";
         name->type_position = true;
         advance();
-        auto* ref = make<TSTypeReference>(name->start);
+        auto *ref = make<TSTypeReference>(name->start);
         ref->type_name = finish(name);
         type = finish(ref);
       } else {
         type = parse_type();
       }
       if (k == TokenKind::As) {
-        auto* as = make<TSAsExpression>(start);
+        auto *as = make<TSAsExpression>(start);
         as->expression = left;
         as->type = type;
         left = finish(as);
       } else {
-        auto* sat = make<TSSatisfiesExpression>(start);
+        auto *sat = make<TSSatisfiesExpression>(start);
         sat->expression = left;
         sat->type = type;
         left = finish(sat);
@@ -293,34 +365,36 @@ Node* Parser::parse_binary(int min_precedence) {
       return left;
     }
     advance();
-    Node* right;
+    Node *right;
     if (right_assoc) {
       Nesting nesting(*this);
-      if (!nesting) return error_node();
+      if (!nesting)
+        return error_node();
       right = parse_binary(precedence);
     } else {
       right = parse_binary(precedence);
     }
     if (k == TokenKind::QuestionQuestion || k == TokenKind::PipePipe || k == TokenKind::AmpAmp) {
-      auto* logical = make<LogicalExpression>(start);
+      auto *logical = make<LogicalExpression>(start);
       logical->op = k == TokenKind::QuestionQuestion ? LogicalOperator::Coalesce
                     : k == TokenKind::PipePipe       ? LogicalOperator::Or
                                                      : LogicalOperator::And;
-      bool mixed = logical->op == LogicalOperator::Coalesce
-                       ? is_logical(left, LogicalOperator::Or, LogicalOperator::And) ||
-                             is_logical(right, LogicalOperator::Or, LogicalOperator::And)
-                       : is_logical(left, LogicalOperator::Coalesce, LogicalOperator::Coalesce) ||
-                             is_logical(right, LogicalOperator::Coalesce,
-                                        LogicalOperator::Coalesce);
+      bool mixed =
+          logical->op == LogicalOperator::Coalesce
+              ? is_logical(left, LogicalOperator::Or, LogicalOperator::And) ||
+                    is_logical(right, LogicalOperator::Or, LogicalOperator::And)
+              : is_logical(left, LogicalOperator::Coalesce, LogicalOperator::Coalesce) ||
+                    is_logical(right, LogicalOperator::Coalesce, LogicalOperator::Coalesce);
       if (mixed) {
-        error_at(start, "'?" "?' cannot be mixed with '||' or '&&' without parentheses");
+        error_at(start, "'?"
+                        "?' cannot be mixed with '||' or '&&' without parentheses");
         return left;
       }
       logical->left = left;
       logical->right = right;
       left = finish(logical);
     } else {
-      auto* binary = make<BinaryExpression>(start);
+      auto *binary = make<BinaryExpression>(start);
       binary->op = binary_operator(k);
       binary->left = left;
       binary->right = right;
@@ -333,70 +407,94 @@ Node* Parser::parse_binary(int min_precedence) {
 // ---- unary and update -----------------------------------------------------------------------
 
 bool Parser::await_is_operator() const {
-  if (ctx_.in_async) return true;
+  if (ctx_.in_async)
+    return true;
   return ctx_.module && !ctx_.in_function && !ctx_.in_class_field && !ctx_.in_static_block;
 }
 
-Node* Parser::parse_await() {
+Node *Parser::parse_await() {
   uint32_t start = tok().start;
-  if (!ctx_.in_function && !ctx_.in_async) saw_module_syntax_ = true;
+  if (!ctx_.in_function && !ctx_.in_async)
+    saw_module_syntax_ = true;
   advance();
-  auto* await = make<AwaitExpression>(start);
+  auto *await = make<AwaitExpression>(start);
   Nesting nesting(*this);
-  if (!nesting) return error_node();
+  if (!nesting)
+    return error_node();
   await->argument = parse_unary_expression();
   return finish(await);
 }
 
-Node* Parser::parse_unary_expression() {
+Node *Parser::parse_unary_expression() {
   uint32_t start = tok().start;
   UnaryOperator op;
   switch (kind()) {
-    case TokenKind::Plus: op = UnaryOperator::Plus; break;
-    case TokenKind::Minus: op = UnaryOperator::Minus; break;
-    case TokenKind::Bang: op = UnaryOperator::Not; break;
-    case TokenKind::Tilde: op = UnaryOperator::BitNot; break;
-    case TokenKind::Typeof: op = UnaryOperator::Typeof; break;
-    case TokenKind::Void: op = UnaryOperator::Void; break;
-    case TokenKind::Delete: op = UnaryOperator::Delete; break;
-    case TokenKind::PlusPlus:
-    case TokenKind::MinusMinus: {
-      bool increment = at(TokenKind::PlusPlus);
+  case TokenKind::Plus:
+    op = UnaryOperator::Plus;
+    break;
+  case TokenKind::Minus:
+    op = UnaryOperator::Minus;
+    break;
+  case TokenKind::Bang:
+    op = UnaryOperator::Not;
+    break;
+  case TokenKind::Tilde:
+    op = UnaryOperator::BitNot;
+    break;
+  case TokenKind::Typeof:
+    op = UnaryOperator::Typeof;
+    break;
+  case TokenKind::Void:
+    op = UnaryOperator::Void;
+    break;
+  case TokenKind::Delete:
+    op = UnaryOperator::Delete;
+    break;
+  case TokenKind::PlusPlus:
+  case TokenKind::MinusMinus: {
+    bool increment = at(TokenKind::PlusPlus);
+    advance();
+    Nesting nesting(*this);
+    if (!nesting)
+      return error_node();
+    Node *target = parse_unary_expression();
+    if (!check_update_target(target))
+      return target;
+    auto *update = make<UpdateExpression>(start);
+    update->op = increment ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    update->prefix = true;
+    update->argument = target;
+    return finish(update);
+  }
+  case TokenKind::Await:
+    if (await_is_operator())
+      return parse_await();
+    [[fallthrough]];
+  default: {
+    if (at(TokenKind::Less) && typescript_ && !jsx_)
+      return parse_ts_type_assertion();
+    Node *expr = parse_left_hand_side_expression();
+    if ((at(TokenKind::PlusPlus) || at(TokenKind::MinusMinus)) && !tok().newline_before) {
+      if (!check_update_target(expr))
+        return expr;
+      auto *update = make<UpdateExpression>(start);
+      update->op = at(TokenKind::PlusPlus) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+      update->argument = expr;
       advance();
-      Nesting nesting(*this);
-      if (!nesting) return error_node();
-      Node* target = parse_unary_expression();
-      if (!check_update_target(target)) return target;
-      auto* update = make<UpdateExpression>(start);
-      update->op = increment ? UpdateOperator::Increment : UpdateOperator::Decrement;
-      update->prefix = true;
-      update->argument = target;
       return finish(update);
     }
-    case TokenKind::Await:
-      if (await_is_operator()) return parse_await();
-      [[fallthrough]];
-    default: {
-      if (at(TokenKind::Less) && typescript_ && !jsx_) return parse_ts_type_assertion();
-      Node* expr = parse_left_hand_side_expression();
-      if ((at(TokenKind::PlusPlus) || at(TokenKind::MinusMinus)) && !tok().newline_before) {
-        if (!check_update_target(expr)) return expr;
-        auto* update = make<UpdateExpression>(start);
-        update->op = at(TokenKind::PlusPlus) ? UpdateOperator::Increment : UpdateOperator::Decrement;
-        update->argument = expr;
-        advance();
-        return finish(update);
-      }
-      return expr;
-    }
+    return expr;
+  }
   }
   advance();
   Nesting nesting(*this);
-  if (!nesting) return error_node();
-  Node* argument = parse_unary_expression();
+  if (!nesting)
+    return error_node();
+  Node *argument = parse_unary_expression();
   if (op == UnaryOperator::Delete) {
-    const Node* target = argument;
-    while (auto* paren = target->as<ParenthesizedExpression>()) target = paren->expression;
+    const Node *target = argument;
+    while (auto *paren = target->as<ParenthesizedExpression>())
+      target = paren->expression;
     if (ctx_.strict && target->is<IdentifierReference>() && !typescript_) {
       error_at(argument->start, "Deleting a local variable in strict mode");
       return argument;
@@ -406,209 +504,224 @@ Node* Parser::parse_unary_expression() {
       return argument;
     }
   }
-  auto* unary = make<UnaryExpression>(start);
+  auto *unary = make<UnaryExpression>(start);
   unary->op = op;
   unary->argument = argument;
   return finish(unary);
 }
 
-bool Parser::check_update_target(Node* target) {
-  if (is_simple_target(target)) return true;
+bool Parser::check_update_target(Node *target) {
+  if (is_simple_target(target))
+    return true;
   error_at(target->start, "Invalid left-hand side expression in update operation");
   return false;
 }
 
 // Targets of compound assignment and update: names, member accesses, and the same in
 // parentheses or behind TypeScript's `as`, `satisfies`, `!` and `<T>`.
-bool Parser::is_simple_target(Node* target) const {
+bool Parser::is_simple_target(Node *target) const {
   for (;;) {
     switch (target->kind) {
-      case NodeKind::IdentifierReference: {
-        std::string_view name = static_cast<IdentifierReference*>(target)->name;
-        return !(ctx_.strict && !ctx_.ambient && (name == "eval" || name == "arguments"));
-      }
-      case NodeKind::StaticMemberExpression:
-        return !static_cast<StaticMemberExpression*>(target)->optional;
-      case NodeKind::ComputedMemberExpression:
-        return !static_cast<ComputedMemberExpression*>(target)->optional;
-      case NodeKind::PrivateFieldExpression:
-        return !static_cast<PrivateFieldExpression*>(target)->optional;
-      case NodeKind::ParenthesizedExpression:
-        target = static_cast<ParenthesizedExpression*>(target)->expression;
-        continue;
-      case NodeKind::TSAsExpression:
-        target = static_cast<TSAsExpression*>(target)->expression;
-        continue;
-      case NodeKind::TSSatisfiesExpression:
-        target = static_cast<TSSatisfiesExpression*>(target)->expression;
-        continue;
-      case NodeKind::TSNonNullExpression:
-        target = static_cast<TSNonNullExpression*>(target)->expression;
-        continue;
-      case NodeKind::TSTypeAssertion:
-        target = static_cast<TSTypeAssertion*>(target)->expression;
-        continue;
-      default:
-        return false;
+    case NodeKind::IdentifierReference: {
+      std::string_view name = static_cast<IdentifierReference *>(target)->name;
+      return !(ctx_.strict && !ctx_.ambient && (name == "eval" || name == "arguments"));
+    }
+    case NodeKind::StaticMemberExpression:
+      return !static_cast<StaticMemberExpression *>(target)->optional;
+    case NodeKind::ComputedMemberExpression:
+      return !static_cast<ComputedMemberExpression *>(target)->optional;
+    case NodeKind::PrivateFieldExpression:
+      return !static_cast<PrivateFieldExpression *>(target)->optional;
+    case NodeKind::ParenthesizedExpression:
+      target = static_cast<ParenthesizedExpression *>(target)->expression;
+      continue;
+    case NodeKind::TSAsExpression:
+      target = static_cast<TSAsExpression *>(target)->expression;
+      continue;
+    case NodeKind::TSSatisfiesExpression:
+      target = static_cast<TSSatisfiesExpression *>(target)->expression;
+      continue;
+    case NodeKind::TSNonNullExpression:
+      target = static_cast<TSNonNullExpression *>(target)->expression;
+      continue;
+    case NodeKind::TSTypeAssertion:
+      target = static_cast<TSTypeAssertion *>(target)->expression;
+      continue;
+    default:
+      return false;
     }
   }
 }
 
 // ---- calls and members ----------------------------------------------------------------------
 
-Node* Parser::parse_left_hand_side_expression() {
+Node *Parser::parse_left_hand_side_expression() {
   uint32_t start = tok().start;
-  Node* expr;
+  Node *expr;
   switch (kind()) {
-    case TokenKind::New: expr = parse_new(); break;
-    case TokenKind::Super: expr = parse_super(); break;
-    case TokenKind::Import: expr = parse_import_call_or_meta(); break;
-    default: expr = parse_primary_expression(); break;
+  case TokenKind::New:
+    expr = parse_new();
+    break;
+  case TokenKind::Super:
+    expr = parse_super();
+    break;
+  case TokenKind::Import:
+    expr = parse_import_call_or_meta();
+    break;
+  default:
+    expr = parse_primary_expression();
+    break;
   }
   return parse_call_tail(expr, start, true);
 }
 
-Node* Parser::parse_member_access(Node* expr, uint32_t start, bool optional) {
+Node *Parser::parse_member_access(Node *expr, uint32_t start, bool optional) {
   if (at(TokenKind::PrivateName)) {
-    auto* field = make<PrivateFieldExpression>(start);
+    auto *field = make<PrivateFieldExpression>(start);
     field->object = expr;
     field->field = parse_private_identifier();
     field->optional = optional;
     return finish(field);
   }
-  auto* member = make<StaticMemberExpression>(start);
+  auto *member = make<StaticMemberExpression>(start);
   member->object = expr;
   member->property = parse_identifier_name();
   member->optional = optional;
   return finish(member);
 }
 
-Node* Parser::parse_call_tail(Node* expr, uint32_t start, bool allow_calls) {
+Node *Parser::parse_call_tail(Node *expr, uint32_t start, bool allow_calls) {
   bool in_chain = false;
   for (;;) {
     switch (kind()) {
-      case TokenKind::Dot:
-        advance();
-        expr = parse_member_access(expr, start, false);
-        continue;
-      case TokenKind::QuestionDot: {
-        if (!allow_calls) {
-          error_at(tok().start, "Invalid optional chain from new expression");
-          return expr;
-        }
-        in_chain = true;
-        advance();
-        if (at(TokenKind::LParen) || (typescript_ && at(TokenKind::Less))) {
-          Node* type_arguments = nullptr;
-          if (at(TokenKind::Less)) {
-            type_arguments = try_parse_type_arguments_in_expression();
-            if (type_arguments == nullptr || !at(TokenKind::LParen)) {
-              error_expected("'('");
-              return expr;
-            }
-          }
-          auto* call = make<CallExpression>(start);
-          call->callee = expr;
-          call->type_arguments = type_arguments;
-          call->arguments = parse_arguments();
-          call->optional = true;
-          expr = finish(call);
-        } else if (at(TokenKind::LBracket)) {
-          advance();
-          auto* member = make<ComputedMemberExpression>(start);
-          member->object = expr;
-          {
-            ContextScope scope(*this);
-            ctx_.allow_in = true;
-            member->expression = parse_expression();
-          }
-          expect(TokenKind::RBracket);
-          member->optional = true;
-          expr = finish(member);
-        } else if (is_template_piece(kind())) {
-          error_at(tok().start, "Tagged template cannot be used in optional chain");
-          return expr;
-        } else {
-          expr = parse_member_access(expr, start, true);
-        }
-        continue;
+    case TokenKind::Dot:
+      advance();
+      expr = parse_member_access(expr, start, false);
+      continue;
+    case TokenKind::QuestionDot: {
+      if (!allow_calls) {
+        error_at(tok().start, "Invalid optional chain from new expression");
+        return expr;
       }
-      case TokenKind::LBracket: {
-        if (ctx_.in_decorator) break;
+      in_chain = true;
+      advance();
+      if (at(TokenKind::LParen) || (typescript_ && at(TokenKind::Less))) {
+        Node *type_arguments = nullptr;
+        if (at(TokenKind::Less)) {
+          type_arguments = try_parse_type_arguments_in_expression();
+          if (type_arguments == nullptr || !at(TokenKind::LParen)) {
+            error_expected("'('");
+            return expr;
+          }
+        }
+        auto *call = make<CallExpression>(start);
+        call->callee = expr;
+        call->type_arguments = type_arguments;
+        call->arguments = parse_arguments();
+        call->optional = true;
+        expr = finish(call);
+      } else if (at(TokenKind::LBracket)) {
         advance();
-        auto* member = make<ComputedMemberExpression>(start);
+        auto *member = make<ComputedMemberExpression>(start);
         member->object = expr;
         {
           ContextScope scope(*this);
           ctx_.allow_in = true;
-          ctx_.in_decorator = false;
           member->expression = parse_expression();
         }
         expect(TokenKind::RBracket);
+        member->optional = true;
         expr = finish(member);
-        continue;
+      } else if (is_template_piece(kind())) {
+        error_at(tok().start, "Tagged template cannot be used in optional chain");
+        return expr;
+      } else {
+        expr = parse_member_access(expr, start, true);
       }
-      case TokenKind::LParen: {
-        if (!allow_calls) break;
-        auto* call = make<CallExpression>(start);
+      continue;
+    }
+    case TokenKind::LBracket: {
+      if (ctx_.in_decorator)
+        break;
+      advance();
+      auto *member = make<ComputedMemberExpression>(start);
+      member->object = expr;
+      {
+        ContextScope scope(*this);
+        ctx_.allow_in = true;
+        ctx_.in_decorator = false;
+        member->expression = parse_expression();
+      }
+      expect(TokenKind::RBracket);
+      expr = finish(member);
+      continue;
+    }
+    case TokenKind::LParen: {
+      if (!allow_calls)
+        break;
+      auto *call = make<CallExpression>(start);
+      call->callee = expr;
+      call->arguments = parse_arguments();
+      expr = finish(call);
+      continue;
+    }
+    case TokenKind::NoSubstitutionTemplate:
+    case TokenKind::TemplateHead: {
+      if (in_chain) {
+        error_at(tok().start, "Tagged template cannot be used in optional chain");
+        return expr;
+      }
+      auto *tagged = make<TaggedTemplateExpression>(start);
+      tagged->tag = expr;
+      tagged->quasi = parse_template_literal(true);
+      expr = finish(tagged);
+      continue;
+    }
+    case TokenKind::Bang: {
+      if (!typescript_ || tok().newline_before)
+        break;
+      advance();
+      auto *non_null = make<TSNonNullExpression>(start);
+      non_null->expression = expr;
+      expr = finish(non_null);
+      continue;
+    }
+    case TokenKind::Less:
+    case TokenKind::ShiftLeft: {
+      if (!typescript_)
+        break;
+      Node *type_arguments = try_parse_type_arguments_in_expression();
+      if (type_arguments == nullptr)
+        break;
+      if (allow_calls && at(TokenKind::LParen)) {
+        auto *call = make<CallExpression>(start);
         call->callee = expr;
+        call->type_arguments = type_arguments;
         call->arguments = parse_arguments();
         expr = finish(call);
-        continue;
-      }
-      case TokenKind::NoSubstitutionTemplate:
-      case TokenKind::TemplateHead: {
-        if (in_chain) {
-          error_at(tok().start, "Tagged template cannot be used in optional chain");
-          return expr;
-        }
-        auto* tagged = make<TaggedTemplateExpression>(start);
+      } else if (is_template_piece(kind())) {
+        auto *tagged = make<TaggedTemplateExpression>(start);
         tagged->tag = expr;
+        tagged->type_arguments = type_arguments;
         tagged->quasi = parse_template_literal(true);
         expr = finish(tagged);
-        continue;
+      } else {
+        auto *inst = make<TSInstantiationExpression>(start);
+        inst->expression = expr;
+        inst->type_arguments = type_arguments;
+        expr = finish(inst);
+        if (!allow_calls)
+          return expr;
       }
-      case TokenKind::Bang: {
-        if (!typescript_ || tok().newline_before) break;
-        advance();
-        auto* non_null = make<TSNonNullExpression>(start);
-        non_null->expression = expr;
-        expr = finish(non_null);
-        continue;
-      }
-      case TokenKind::Less:
-      case TokenKind::ShiftLeft: {
-        if (!typescript_) break;
-        Node* type_arguments = try_parse_type_arguments_in_expression();
-        if (type_arguments == nullptr) break;
-        if (allow_calls && at(TokenKind::LParen)) {
-          auto* call = make<CallExpression>(start);
-          call->callee = expr;
-          call->type_arguments = type_arguments;
-          call->arguments = parse_arguments();
-          expr = finish(call);
-        } else if (is_template_piece(kind())) {
-          auto* tagged = make<TaggedTemplateExpression>(start);
-          tagged->tag = expr;
-          tagged->type_arguments = type_arguments;
-          tagged->quasi = parse_template_literal(true);
-          expr = finish(tagged);
-        } else {
-          auto* inst = make<TSInstantiationExpression>(start);
-          inst->expression = expr;
-          inst->type_arguments = type_arguments;
-          expr = finish(inst);
-          if (!allow_calls) return expr;
-        }
-        continue;
-      }
-      default:
-        break;
+      continue;
+    }
+    default:
+      break;
     }
     break;
   }
   if (in_chain) {
-    auto* chain = make<ChainExpression>(start);
+    auto *chain = make<ChainExpression>(start);
     chain->expression = expr;
     expr = finish(chain);
   }
@@ -625,25 +738,27 @@ NodeList Parser::parse_arguments() {
     if (at(TokenKind::Ellipsis)) {
       uint32_t start = tok().start;
       advance();
-      auto* spread = make<SpreadElement>(start);
+      auto *spread = make<SpreadElement>(start);
       spread->argument = parse_assignment_expression();
       list_push(finish(spread));
     } else {
       list_push(parse_assignment_expression());
     }
-    if (!eat(TokenKind::Comma)) break;
+    if (!eat(TokenKind::Comma))
+      break;
   }
   expect(TokenKind::RParen);
   return node_list_from(mark);
 }
 
-Node* Parser::parse_new() {
+Node *Parser::parse_new() {
   uint32_t start = tok().start;
   Nesting nesting(*this);
-  if (!nesting) return error_node();
+  if (!nesting)
+    return error_node();
   advance();
   if (at(TokenKind::Dot)) {
-    auto* meta = make<IdentifierName>(start);
+    auto *meta = make<IdentifierName>(start);
     meta->name = "new";
     meta->end = start + 3;
     advance();
@@ -655,17 +770,17 @@ Node* Parser::parse_new() {
       error_at(start, "new.target can only be used in functions or class properties");
       return error_node();
     }
-    auto* prop = finish(make<IdentifierName>(tok().start));
+    auto *prop = finish(make<IdentifierName>(tok().start));
     prop->name = "target";
     advance();
     prop->end = prev_end_;
-    auto* mp = make<MetaProperty>(start);
+    auto *mp = make<MetaProperty>(start);
     mp->meta = meta;
     mp->property = prop;
     return finish(mp);
   }
   uint32_t callee_start = tok().start;
-  Node* callee;
+  Node *callee;
   if (at(TokenKind::New)) {
     callee = parse_new();
   } else if (at(TokenKind::Import)) {
@@ -677,51 +792,53 @@ Node* Parser::parse_new() {
     callee = parse_primary_expression();
   }
   callee = parse_call_tail(callee, callee_start, false);
-  auto* expr = make<NewExpression>(start);
-  if (auto* inst = callee->as<TSInstantiationExpression>()) {
+  auto *expr = make<NewExpression>(start);
+  if (auto *inst = callee->as<TSInstantiationExpression>()) {
     expr->type_arguments = inst->type_arguments;
     callee = inst->expression;
   }
   expr->callee = callee;
-  if (at(TokenKind::LParen)) expr->arguments = parse_arguments();
+  if (at(TokenKind::LParen))
+    expr->arguments = parse_arguments();
   return finish(expr);
 }
 
-Node* Parser::parse_super() {
+Node *Parser::parse_super() {
   uint32_t start = tok().start;
   advance();
-  auto* node = finish(make<Super>(start));
+  auto *node = finish(make<Super>(start));
   switch (kind()) {
-    case TokenKind::LParen:
-      if (!ctx_.allow_super_call) {
-        error_at(start, "'super' call is only valid in a constructor of a derived class");
-      }
+  case TokenKind::LParen:
+    if (!ctx_.allow_super_call) {
+      error_at(start, "'super' call is only valid in a constructor of a derived class");
+    }
+    break;
+  case TokenKind::Dot:
+  case TokenKind::LBracket:
+    if (!ctx_.allow_super_property) {
+      error_at(start, "'super' is only valid in methods of classes and object literals");
+    }
+    break;
+  case TokenKind::Less:
+    if (typescript_)
       break;
-    case TokenKind::Dot:
-    case TokenKind::LBracket:
-      if (!ctx_.allow_super_property) {
-        error_at(start, "'super' is only valid in methods of classes and object literals");
-      }
-      break;
-    case TokenKind::Less:
-      if (typescript_) break;
-      [[fallthrough]];
-    default:
-      error_expected("'(' or '.' after 'super'");
-      break;
+    [[fallthrough]];
+  default:
+    error_expected("'(' or '.' after 'super'");
+    break;
   }
   return node;
 }
 
-Node* Parser::parse_import_call_or_meta() {
+Node *Parser::parse_import_call_or_meta() {
   uint32_t start = tok().start;
   advance();
   if (at(TokenKind::Dot)) {
-    auto* meta = make<IdentifierName>(start);
+    auto *meta = make<IdentifierName>(start);
     meta->name = "import";
     meta->end = start + 6;
     advance();
-    auto* mp = make<MetaProperty>(start);
+    auto *mp = make<MetaProperty>(start);
     mp->meta = meta;
     if (at(TokenKind::Meta) && !tok().escaped) {
       if (!ctx_.module) {
@@ -740,7 +857,7 @@ Node* Parser::parse_import_call_or_meta() {
         error_expected("'('");
         return mp;
       }
-      auto* call = make<CallExpression>(start);
+      auto *call = make<CallExpression>(start);
       call->callee = mp;
       call->arguments = parse_arguments();
       return finish(call);
@@ -753,7 +870,7 @@ Node* Parser::parse_import_call_or_meta() {
     return error_node();
   }
   advance();
-  auto* expr = make<ImportExpression>(start);
+  auto *expr = make<ImportExpression>(start);
   ContextScope scope(*this);
   ctx_.allow_in = true;
   expr->source = parse_assignment_expression();
@@ -767,65 +884,67 @@ Node* Parser::parse_import_call_or_meta() {
 
 // ---- primary --------------------------------------------------------------------------------
 
-Node* Parser::parse_primary_expression() {
+Node *Parser::parse_primary_expression() {
   uint32_t start = tok().start;
   switch (kind()) {
-    case TokenKind::This: {
-      advance();
-      return finish(make<ThisExpression>(start));
-    }
-    case TokenKind::String:
-    case TokenKind::Number:
-    case TokenKind::BigInt:
-    case TokenKind::True:
-    case TokenKind::False:
-    case TokenKind::Null:
-      return parse_literal();
-    case TokenKind::NoSubstitutionTemplate:
-    case TokenKind::TemplateHead:
-      return parse_template_literal(false);
-    case TokenKind::Slash:
-    case TokenKind::SlashEqual:
-      return parse_regexp();
-    case TokenKind::LParen:
-      return parse_parenthesized();
-    case TokenKind::LBracket:
-      return parse_array_literal();
-    case TokenKind::LBrace:
-      return parse_object_literal();
-    case TokenKind::Function:
-      return parse_function(start, FunctionKind::Expression, false, false);
-    case TokenKind::Class:
-      return parse_class(start, {}, true, false, false);
-    case TokenKind::At: {
-      List<Decorator> decorators = parse_decorators();
-      if (!at(TokenKind::Class)) {
-        error_expected("'class' after decorators");
-        return error_node();
-      }
-      return parse_class(start, decorators, true, false, false);
-    }
-    case TokenKind::Less:
-      if (jsx_) return parse_jsx_element_or_fragment();
-      break;
-    case TokenKind::Async:
-      if (at_async_function()) {
-        advance();
-        return parse_function(start, FunctionKind::Expression, true, false);
-      }
-      break;
-    default:
-      break;
+  case TokenKind::This: {
+    advance();
+    return finish(make<ThisExpression>(start));
   }
-  if (at_identifier()) return parse_identifier_reference();
+  case TokenKind::String:
+  case TokenKind::Number:
+  case TokenKind::BigInt:
+  case TokenKind::True:
+  case TokenKind::False:
+  case TokenKind::Null:
+    return parse_literal();
+  case TokenKind::NoSubstitutionTemplate:
+  case TokenKind::TemplateHead:
+    return parse_template_literal(false);
+  case TokenKind::Slash:
+  case TokenKind::SlashEqual:
+    return parse_regexp();
+  case TokenKind::LParen:
+    return parse_parenthesized();
+  case TokenKind::LBracket:
+    return parse_array_literal();
+  case TokenKind::LBrace:
+    return parse_object_literal();
+  case TokenKind::Function:
+    return parse_function(start, FunctionKind::Expression, false, false);
+  case TokenKind::Class:
+    return parse_class(start, {}, true, false, false);
+  case TokenKind::At: {
+    List<Decorator> decorators = parse_decorators();
+    if (!at(TokenKind::Class)) {
+      error_expected("'class' after decorators");
+      return error_node();
+    }
+    return parse_class(start, decorators, true, false, false);
+  }
+  case TokenKind::Less:
+    if (jsx_)
+      return parse_jsx_element_or_fragment();
+    break;
+  case TokenKind::Async:
+    if (at_async_function()) {
+      advance();
+      return parse_function(start, FunctionKind::Expression, true, false);
+    }
+    break;
+  default:
+    break;
+  }
+  if (at_identifier())
+    return parse_identifier_reference();
   error_expected("an expression");
   return error_node();
 }
 
-Node* Parser::parse_parenthesized() {
+Node *Parser::parse_parenthesized() {
   uint32_t start = tok().start;
   advance();
-  auto* paren = make<ParenthesizedExpression>(start);
+  auto *paren = make<ParenthesizedExpression>(start);
   {
     ContextScope scope(*this);
     ctx_.allow_in = true;
@@ -837,7 +956,7 @@ Node* Parser::parse_parenthesized() {
   return finish(paren);
 }
 
-Node* Parser::parse_regexp() {
+Node *Parser::parse_regexp() {
   uint32_t start = tok().start;
   lexer_.rescan_as_regex();
   sync_lexer();
@@ -845,56 +964,56 @@ Node* Parser::parse_regexp() {
     error_expected("a regular expression");
     return error_node();
   }
-  auto* re = make<RegExpLiteral>(start);
+  auto *re = make<RegExpLiteral>(start);
   re->pattern = tok().value;
   re->flags = tok().raw;
   advance();
   return finish(re);
 }
 
-Node* Parser::parse_literal() {
+Node *Parser::parse_literal() {
   uint32_t start = tok().start;
-  const Token& t = tok();
+  const Token &t = tok();
   switch (t.kind) {
-    case TokenKind::String:
-      return parse_string_literal();
-    case TokenKind::Number: {
-      if (t.legacy_octal && ctx_.strict) {
-        error_at(start, "Octal literals are not allowed in strict mode");
-        return error_node();
-      }
-      auto* num = make<NumericLiteral>(start);
-      num->value = t.number_value;
-      num->raw = source_.substr(t.start, t.end - t.start);
-      advance();
-      return finish(num);
-    }
-    case TokenKind::BigInt: {
-      auto* big = make<BigIntLiteral>(start);
-      big->raw = source_.substr(t.start, t.end - t.start);
-      advance();
-      return finish(big);
-    }
-    case TokenKind::True:
-    case TokenKind::False: {
-      auto* b = make<BooleanLiteral>(start);
-      b->value = t.kind == TokenKind::True;
-      advance();
-      return finish(b);
-    }
-    case TokenKind::Null:
-      advance();
-      return finish(make<NullLiteral>(start));
-    case TokenKind::NoSubstitutionTemplate:
-      return parse_template_literal(false);
-    default:
-      error_expected("a literal");
+  case TokenKind::String:
+    return parse_string_literal();
+  case TokenKind::Number: {
+    if (t.legacy_octal && ctx_.strict) {
+      error_at(start, "Octal literals are not allowed in strict mode");
       return error_node();
+    }
+    auto *num = make<NumericLiteral>(start);
+    num->value = t.number_value;
+    num->raw = source_.substr(t.start, t.end - t.start);
+    advance();
+    return finish(num);
+  }
+  case TokenKind::BigInt: {
+    auto *big = make<BigIntLiteral>(start);
+    big->raw = source_.substr(t.start, t.end - t.start);
+    advance();
+    return finish(big);
+  }
+  case TokenKind::True:
+  case TokenKind::False: {
+    auto *b = make<BooleanLiteral>(start);
+    b->value = t.kind == TokenKind::True;
+    advance();
+    return finish(b);
+  }
+  case TokenKind::Null:
+    advance();
+    return finish(make<NullLiteral>(start));
+  case TokenKind::NoSubstitutionTemplate:
+    return parse_template_literal(false);
+  default:
+    error_expected("a literal");
+    return error_node();
   }
 }
 
-StringLiteral* Parser::parse_string_literal() {
-  auto* str = make<StringLiteral>(tok().start);
+StringLiteral *Parser::parse_string_literal() {
+  auto *str = make<StringLiteral>(tok().start);
   if (!at(TokenKind::String)) {
     error_expected("a string literal");
     return str;
@@ -908,12 +1027,13 @@ StringLiteral* Parser::parse_string_literal() {
   return finish(str);
 }
 
-TemplateElement* Parser::parse_template_element(bool tagged) {
-  const Token& t = tok();
-  auto* element = make<TemplateElement>(t.start + 1);
+TemplateElement *Parser::parse_template_element(bool tagged) {
+  const Token &t = tok();
+  auto *element = make<TemplateElement>(t.start + 1);
   bool closes = t.kind == TokenKind::NoSubstitutionTemplate || t.kind == TokenKind::TemplateTail;
   element->end = t.end - (closes ? 1 : 2);
-  if (element->end < element->start) element->end = element->start;
+  if (element->end < element->start)
+    element->end = element->start;
   element->raw = t.raw;
   element->cooked = t.value;
   element->has_cooked = t.has_cooked;
@@ -925,9 +1045,9 @@ TemplateElement* Parser::parse_template_element(bool tagged) {
   return element;
 }
 
-TemplateLiteral* Parser::parse_template_literal(bool tagged) {
+TemplateLiteral *Parser::parse_template_literal(bool tagged) {
   uint32_t start = tok().start;
-  auto* tpl = make<TemplateLiteral>(start);
+  auto *tpl = make<TemplateLiteral>(start);
   size_t quasis = list_mark();
   if (at(TokenKind::NoSubstitutionTemplate)) {
     list_push(parse_template_element(tagged));
@@ -954,24 +1074,29 @@ TemplateLiteral* Parser::parse_template_literal(bool tagged) {
     }
     lexer_.rescan_template_continuation();
     sync_lexer();
-    if (failed_) break;
+    if (failed_)
+      break;
     bool tail = at(TokenKind::TemplateTail);
     list_push(parse_template_element(tagged));
-    if (tail || failed_) break;
+    if (tail || failed_)
+      break;
   }
   size_t count = list_mark() - quasis;
   size_t expressions = list_mark();
-  for (size_t i = 1; i < count; i += 2) list_push(scratch_[quasis + i]);
+  for (size_t i = 1; i < count; i += 2)
+    list_push(scratch_[quasis + i]);
   NodeList exprs = node_list_from(expressions);
   size_t q = 0;
-  for (size_t i = 0; i < count; i += 2) scratch_[quasis + q++] = scratch_[quasis + i];
+  for (size_t i = 0; i < count; i += 2)
+    scratch_[quasis + q++] = scratch_[quasis + i];
   scratch_.resize(quasis + q);
   tpl->quasis = list_from<TemplateElement>(quasis);
   tpl->expressions = exprs;
   if (tpl->quasis.size != tpl->expressions.size + 1) {
     // Only after an error: keep the documented invariant with an empty closing quasi.
     size_t mark = list_mark();
-    for (TemplateElement* e : tpl->quasis) list_push(e);
+    for (TemplateElement *e : tpl->quasis)
+      list_push(e);
     while (list_mark() - mark < tpl->expressions.size + 1) {
       list_push(finish(make<TemplateElement>(prev_end_)));
     }
@@ -982,8 +1107,8 @@ TemplateLiteral* Parser::parse_template_literal(bool tagged) {
 
 // ---- names ----------------------------------------------------------------------------------
 
-IdentifierReference* Parser::parse_identifier_reference() {
-  auto* id = make<IdentifierReference>(tok().start);
+IdentifierReference *Parser::parse_identifier_reference() {
+  auto *id = make<IdentifierReference>(tok().start);
   if (!at_identifier()) {
     error_expected("an identifier");
     return id;
@@ -997,8 +1122,8 @@ IdentifierReference* Parser::parse_identifier_reference() {
   return finish(id);
 }
 
-IdentifierName* Parser::parse_identifier_name() {
-  auto* id = make<IdentifierName>(tok().start);
+IdentifierName *Parser::parse_identifier_name() {
+  auto *id = make<IdentifierName>(tok().start);
   if (!at_identifier_name()) {
     error_expected("an identifier");
     return id;
@@ -1008,8 +1133,8 @@ IdentifierName* Parser::parse_identifier_name() {
   return finish(id);
 }
 
-PrivateIdentifier* Parser::parse_private_identifier() {
-  auto* id = make<PrivateIdentifier>(tok().start);
+PrivateIdentifier *Parser::parse_private_identifier() {
+  auto *id = make<PrivateIdentifier>(tok().start);
   if (!at(TokenKind::PrivateName)) {
     error_expected("a private name");
     return id;
@@ -1019,34 +1144,36 @@ PrivateIdentifier* Parser::parse_private_identifier() {
   return finish(id);
 }
 
-Node* Parser::parse_property_key(bool& computed, bool allow_private) {
+Node *Parser::parse_property_key(bool &computed, bool allow_private) {
   computed = false;
   switch (kind()) {
-    case TokenKind::String:
-      return parse_string_literal();
-    case TokenKind::Number:
-    case TokenKind::BigInt:
-      return parse_literal();
-    case TokenKind::PrivateName:
-      if (allow_private) return parse_private_identifier();
-      break;
-    case TokenKind::LBracket: {
-      advance();
-      computed = true;
-      Node* key;
-      {
-        ContextScope scope(*this);
-        ctx_.allow_in = true;
-        ctx_.in_decorator = false;
-        ctx_.in_conditional_consequent = false;
-        key = parse_assignment_expression();
-      }
-      expect(TokenKind::RBracket);
-      return key;
+  case TokenKind::String:
+    return parse_string_literal();
+  case TokenKind::Number:
+  case TokenKind::BigInt:
+    return parse_literal();
+  case TokenKind::PrivateName:
+    if (allow_private)
+      return parse_private_identifier();
+    break;
+  case TokenKind::LBracket: {
+    advance();
+    computed = true;
+    Node *key;
+    {
+      ContextScope scope(*this);
+      ctx_.allow_in = true;
+      ctx_.in_decorator = false;
+      ctx_.in_conditional_consequent = false;
+      key = parse_assignment_expression();
     }
-    default:
-      if (at_identifier_name()) return parse_identifier_name();
-      break;
+    expect(TokenKind::RBracket);
+    return key;
+  }
+  default:
+    if (at_identifier_name())
+      return parse_identifier_name();
+    break;
   }
   error_expected("a property name");
   return error_node();
@@ -1054,10 +1181,10 @@ Node* Parser::parse_property_key(bool& computed, bool allow_private) {
 
 // ---- array and object literals --------------------------------------------------------------
 
-Node* Parser::parse_array_literal() {
+Node *Parser::parse_array_literal() {
   uint32_t start = tok().start;
   advance();
-  auto* array = make<ArrayExpression>(start);
+  auto *array = make<ArrayExpression>(start);
   size_t mark = list_mark();
   ContextScope scope(*this);
   ctx_.allow_in = true;
@@ -1069,29 +1196,31 @@ Node* Parser::parse_array_literal() {
       advance();
       continue;
     }
-    Node* element;
+    Node *element;
     if (at(TokenKind::Ellipsis)) {
       uint32_t spread_start = tok().start;
       advance();
-      auto* spread = make<SpreadElement>(spread_start);
+      auto *spread = make<SpreadElement>(spread_start);
       spread->argument = parse_assignment_or_cover();
       element = finish(spread);
-      if (at(TokenKind::Comma)) spreads_before_comma_.push_back(element);
+      if (at(TokenKind::Comma))
+        spreads_before_comma_.push_back(element);
     } else {
       element = parse_assignment_or_cover();
     }
     list_push(element);
-    if (!at(TokenKind::RBracket)) expect(TokenKind::Comma);
+    if (!at(TokenKind::RBracket))
+      expect(TokenKind::Comma);
   }
   expect(TokenKind::RBracket);
   array->elements = node_list_from(mark);
   return finish(array);
 }
 
-Node* Parser::parse_object_literal() {
+Node *Parser::parse_object_literal() {
   uint32_t start = tok().start;
   advance();
-  auto* object = make<ObjectExpression>(start);
+  auto *object = make<ObjectExpression>(start);
   size_t mark = list_mark();
   bool has_proto = false;
   ContextScope scope(*this);
@@ -1100,7 +1229,8 @@ Node* Parser::parse_object_literal() {
   ctx_.in_conditional_consequent = false;
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
     list_push(parse_property(has_proto));
-    if (!at(TokenKind::RBrace)) expect(TokenKind::Comma);
+    if (!at(TokenKind::RBrace))
+      expect(TokenKind::Comma);
   }
   expect(TokenKind::RBrace);
   object->properties = node_list_from(mark);
@@ -1109,9 +1239,11 @@ Node* Parser::parse_object_literal() {
 
 namespace {
 
-bool is_proto_key(const Node* key) {
-  if (auto* name = key->as<IdentifierName>()) return name->name == "__proto__";
-  if (auto* str = key->as<StringLiteral>()) return str->value == "__proto__";
+bool is_proto_key(const Node *key) {
+  if (auto *name = key->as<IdentifierName>())
+    return name->name == "__proto__";
+  if (auto *str = key->as<StringLiteral>())
+    return str->value == "__proto__";
   return false;
 }
 
@@ -1121,13 +1253,13 @@ bool starts_property_name(TokenKind k) {
          k == TokenKind::BigInt || k == TokenKind::LBracket || k == TokenKind::PrivateName;
 }
 
-}  // namespace
+} // namespace
 
-Node* Parser::parse_property(bool& has_proto) {
+Node *Parser::parse_property(bool &has_proto) {
   uint32_t start = tok().start;
   if (at(TokenKind::Ellipsis)) {
     advance();
-    auto* spread = make<SpreadElement>(start);
+    auto *spread = make<SpreadElement>(start);
     spread->argument = parse_assignment_or_cover();
     return finish(spread);
   }
@@ -1137,20 +1269,25 @@ Node* Parser::parse_property(bool& has_proto) {
   if ((at(TokenKind::Async) || at(TokenKind::Get) || at(TokenKind::Set)) && !tok().escaped) {
     Token next = lexer_.peek();
     bool modifier = starts_property_name(next.kind) || next.kind == TokenKind::Star;
-    if (at(TokenKind::Async)) modifier = modifier && !next.newline_before;
-    else modifier = modifier && next.kind != TokenKind::Star;
+    if (at(TokenKind::Async))
+      modifier = modifier && !next.newline_before;
+    else
+      modifier = modifier && next.kind != TokenKind::Star;
     if (modifier) {
-      if (at(TokenKind::Async)) is_async = true;
-      else pkind = at(TokenKind::Get) ? PropertyKind::Get : PropertyKind::Set;
+      if (at(TokenKind::Async))
+        is_async = true;
+      else
+        pkind = at(TokenKind::Get) ? PropertyKind::Get : PropertyKind::Set;
       advance();
     }
   }
-  if (eat(TokenKind::Star)) is_generator = true;
-  auto* prop = make<Property>(start);
+  if (eat(TokenKind::Star))
+    is_generator = true;
+  auto *prop = make<Property>(start);
   bool computed = false;
-  bool shorthand_candidate = at_identifier() && !is_async && !is_generator &&
-                             pkind == PropertyKind::Init;
-  Node* key = parse_property_key(computed, false);
+  bool shorthand_candidate =
+      at_identifier() && !is_async && !is_generator && pkind == PropertyKind::Init;
+  Node *key = parse_property_key(computed, false);
   prop->key = key;
   prop->computed = computed;
   prop->property_kind = pkind;
@@ -1182,11 +1319,11 @@ Node* Parser::parse_property(bool& has_proto) {
 }
 
 // `{ a }` and `{ a = 1 }` (the latter only valid once the literal becomes a pattern).
-Node* Parser::finish_shorthand(uint32_t start, Node* node) {
-  auto* prop = static_cast<Property*>(node);
-  auto* key = static_cast<IdentifierName*>(prop->key);
+Node *Parser::finish_shorthand(uint32_t start, Node *node) {
+  auto *prop = static_cast<Property *>(node);
+  auto *key = static_cast<IdentifierName *>(prop->key);
   prop->shorthand = true;
-  auto* ref = make<IdentifierReference>(key->start);
+  auto *ref = make<IdentifierReference>(key->start);
   ref->name = key->name;
   ref->end = key->end;
   if (ref->name == "arguments" && (ctx_.in_class_field || ctx_.in_static_block)) {
@@ -1198,7 +1335,7 @@ Node* Parser::finish_shorthand(uint32_t start, Node* node) {
       cover_error_ = "Invalid shorthand property initializer";
     }
     advance();
-    auto* assign = make<AssignmentExpression>(start);
+    auto *assign = make<AssignmentExpression>(start);
     assign->left = ref;
     assign->right = parse_assignment_expression();
     prop->value = finish(assign);
@@ -1209,13 +1346,15 @@ Node* Parser::finish_shorthand(uint32_t start, Node* node) {
 }
 
 void Parser::sync_lexer() {
-  if (!errors_.empty()) failed_ = true;
+  if (!errors_.empty())
+    failed_ = true;
 }
 
 std::string_view Parser::token_name() const {
-  const Token& t = tok();
-  if (!t.value.empty() || t.kind == TokenKind::Identifier) return t.value;
+  const Token &t = tok();
+  if (!t.value.empty() || t.kind == TokenKind::Identifier)
+    return t.value;
   return token_kind_text(t.kind);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -6,34 +6,48 @@ namespace vorn::syntax {
 
 namespace {
 
-void collect_names(Node* pattern, std::vector<BindingIdentifier*>& out) {
-  if (pattern == nullptr) return;
+void collect_names(Node *pattern, std::vector<BindingIdentifier *> &out) {
+  if (pattern == nullptr)
+    return;
   switch (pattern->kind) {
-    case NodeKind::BindingIdentifier: out.push_back(static_cast<BindingIdentifier*>(pattern)); break;
-    case NodeKind::ObjectPattern:
-      for (Node* p : static_cast<ObjectPattern*>(pattern)->properties) collect_names(p, out);
-      break;
-    case NodeKind::BindingProperty: collect_names(static_cast<BindingProperty*>(pattern)->value, out); break;
-    case NodeKind::ArrayPattern:
-      for (Node* e : static_cast<ArrayPattern*>(pattern)->elements) collect_names(e, out);
-      break;
-    case NodeKind::AssignmentPattern: collect_names(static_cast<AssignmentPattern*>(pattern)->left, out); break;
-    case NodeKind::RestElement: collect_names(static_cast<RestElement*>(pattern)->argument, out); break;
-    default: break;
+  case NodeKind::BindingIdentifier:
+    out.push_back(static_cast<BindingIdentifier *>(pattern));
+    break;
+  case NodeKind::ObjectPattern:
+    for (Node *p : static_cast<ObjectPattern *>(pattern)->properties)
+      collect_names(p, out);
+    break;
+  case NodeKind::BindingProperty:
+    collect_names(static_cast<BindingProperty *>(pattern)->value, out);
+    break;
+  case NodeKind::ArrayPattern:
+    for (Node *e : static_cast<ArrayPattern *>(pattern)->elements)
+      collect_names(e, out);
+    break;
+  case NodeKind::AssignmentPattern:
+    collect_names(static_cast<AssignmentPattern *>(pattern)->left, out);
+    break;
+  case NodeKind::RestElement:
+    collect_names(static_cast<RestElement *>(pattern)->argument, out);
+    break;
+  default:
+    break;
   }
 }
 
 bool is_simple_parameter_list(List<FormalParameter> params) {
-  for (FormalParameter* p : params) {
-    if (p->rest || p->initializer != nullptr || !p->pattern->is<BindingIdentifier>()) return false;
+  for (FormalParameter *p : params) {
+    if (p->rest || p->initializer != nullptr || !p->pattern->is<BindingIdentifier>())
+      return false;
   }
   return true;
 }
 
-}  // namespace
+} // namespace
 
-void Parser::check_binding_name(const BindingIdentifier* id) {
-  if (!ctx_.strict || ctx_.ambient) return;
+void Parser::check_binding_name(const BindingIdentifier *id) {
+  if (!ctx_.strict || ctx_.ambient)
+    return;
   if (id->name == "eval" || id->name == "arguments") {
     error_at(id->start, "Binding '" + std::string(id->name) + "' in strict mode");
   }
@@ -41,9 +55,10 @@ void Parser::check_binding_name(const BindingIdentifier* id) {
 
 // Checks that need the whole function: the parameter list against a "use strict" directive,
 // names against strictness gained from the body, and duplicate parameter names.
-void Parser::check_params(List<FormalParameter> params, BindingIdentifier* id, bool use_strict,
+void Parser::check_params(List<FormalParameter> params, BindingIdentifier *id, bool use_strict,
                           bool was_strict, bool always_unique) {
-  if (failed_ || ctx_.ambient) return;
+  if (failed_ || ctx_.ambient)
+    return;
   bool simple = is_simple_parameter_list(params);
   if (use_strict && !simple) {
     error_at(params.empty() ? 0 : params[0]->start,
@@ -51,13 +66,16 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier* id, b
     return;
   }
   bool strict = ctx_.strict;
-  if (!strict && simple && !always_unique) return;
-  std::vector<BindingIdentifier*> names;
-  if (id != nullptr) names.push_back(id);
+  if (!strict && simple && !always_unique)
+    return;
+  std::vector<BindingIdentifier *> names;
+  if (id != nullptr)
+    names.push_back(id);
   size_t first_param = names.size();
-  for (FormalParameter* p : params) collect_names(p->pattern, names);
+  for (FormalParameter *p : params)
+    collect_names(p->pattern, names);
   if (strict && !was_strict) {
-    for (BindingIdentifier* name : names) {
+    for (BindingIdentifier *name : names) {
       if (name->name == "eval" || name->name == "arguments" ||
           is_strict_reserved_word(keyword_kind(name->name))) {
         error_at(name->start, "Unexpected '" + std::string(name->name) + "' in strict mode");
@@ -65,7 +83,8 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier* id, b
       }
     }
   }
-  if (names.size() - first_param > 64) return;  // quadratic check only for ordinary lists
+  if (names.size() - first_param > 64)
+    return; // quadratic check only for ordinary lists
   for (size_t i = first_param; i < names.size(); ++i) {
     for (size_t j = first_param; j < i; ++j) {
       if (names[i]->name == names[j]->name) {
@@ -77,9 +96,9 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier* id, b
   }
 }
 
-Function* Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_async, bool declare,
+Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_async, bool declare,
                                  bool id_optional) {
-  auto* fn = make<Function>(start);
+  auto *fn = make<Function>(start);
   fn->function_kind = fkind;
   fn->is_async = is_async;
   fn->declare = declare;
@@ -117,7 +136,8 @@ Function* Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
   ctx_.in_conditional_consequent = false;
   ctx_.allow_in = true;
   ctx_.label_base = static_cast<uint32_t>(labels_.size());
-  if (declare) ctx_.ambient = true;
+  if (declare)
+    ctx_.ambient = true;
   fn->type_parameters = parse_type_parameters_opt();
   fn->params_start = tok().start;
   ParamList params = parse_formal_parameters();
@@ -129,7 +149,7 @@ Function* Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
     fn->body = parse_body_block(use_strict);
     check_params(fn->params, fn->id, use_strict, was_strict, false);
   } else if (typescript_) {
-    semicolon();  // an overload or an ambient declaration
+    semicolon(); // an overload or an ambient declaration
   } else {
     expect(TokenKind::LBrace);
   }
@@ -137,9 +157,9 @@ Function* Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
 }
 
 // Methods of classes and object literals; the current token is `(` or `<`.
-Function* Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async,
+Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async,
                                bool is_generator) {
-  auto* fn = make<Function>(start);
+  auto *fn = make<Function>(start);
   fn->function_kind = fkind;
   fn->is_async = is_async;
   fn->is_generator = is_generator;
@@ -153,7 +173,8 @@ Function* Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
   ctx_.in_static_block = false;
   ctx_.allow_new_target = true;
   ctx_.allow_super_property = true;
-  if (fkind != FunctionKind::Constructor) ctx_.allow_super_call = false;
+  if (fkind != FunctionKind::Constructor)
+    ctx_.allow_super_call = false;
   ctx_.in_loop = false;
   ctx_.in_switch = false;
   ctx_.top_level = false;
@@ -170,8 +191,7 @@ Function* Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
   if (!failed_ && !ctx_.ambient) {
     if (fkind == FunctionKind::Getter && !fn->params.empty()) {
       error_at(fn->params_start, "A 'get' accessor must not have parameters");
-    } else if (fkind == FunctionKind::Setter &&
-               (fn->params.size != 1 || fn->params[0]->rest)) {
+    } else if (fkind == FunctionKind::Setter && (fn->params.size != 1 || fn->params[0]->rest)) {
       error_at(fn->params_start, "A 'set' accessor must have exactly one parameter");
     }
   }
@@ -180,7 +200,7 @@ Function* Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
     fn->body = parse_body_block(use_strict);
     check_params(fn->params, nullptr, use_strict, was_strict, true);
   } else if (typescript_) {
-    semicolon();  // an overload, an abstract method or an ambient declaration
+    semicolon(); // an overload, an abstract method or an ambient declaration
   } else {
     expect(TokenKind::LBrace);
   }
@@ -191,7 +211,8 @@ ParamList Parser::parse_formal_parameters() {
   ParamList result;
   result.start = tok().start;
   size_t mark = list_mark();
-  if (!expect(TokenKind::LParen)) return result;
+  if (!expect(TokenKind::LParen))
+    return result;
   ContextScope scope(*this);
   ctx_.allow_in = true;
   ctx_.in_conditional_consequent = false;
@@ -202,7 +223,7 @@ ParamList Parser::parse_formal_parameters() {
       advance();
       result.this_type = parse_type_annotation_opt();
     } else {
-      FormalParameter* param = parse_formal_parameter(true);
+      FormalParameter *param = parse_formal_parameter(true);
       list_push(param);
       if (param->rest && at(TokenKind::Comma)) {
         error_at(tok().start, "A rest parameter must be last in a parameter list");
@@ -210,24 +231,27 @@ ParamList Parser::parse_formal_parameters() {
       }
     }
     first = false;
-    if (!eat(TokenKind::Comma)) break;
+    if (!eat(TokenKind::Comma))
+      break;
   }
   expect(TokenKind::RParen);
   result.params = list_from<FormalParameter>(mark);
   return result;
 }
 
-FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
+FormalParameter *Parser::parse_formal_parameter(bool allow_modifiers) {
   uint32_t start = tok().start;
-  auto* param = make<FormalParameter>(start);
-  if (at(TokenKind::At)) param->decorators = parse_decorators();
+  auto *param = make<FormalParameter>(start);
+  if (at(TokenKind::At))
+    param->decorators = parse_decorators();
   if (allow_modifiers && typescript_) {
     Modifiers mods = parse_modifiers(true);
     param->accessibility = mods.accessibility;
     param->readonly = mods.readonly;
     param->is_override = mods.is_override;
   }
-  if (eat(TokenKind::Ellipsis)) param->rest = true;
+  if (eat(TokenKind::Ellipsis))
+    param->rest = true;
   param->pattern = parse_binding_pattern();
   if (typescript_ && at(TokenKind::Question)) {
     advance();
@@ -245,10 +269,10 @@ FormalParameter* Parser::parse_formal_parameter(bool allow_modifiers) {
   return finish(param);
 }
 
-BlockStatement* Parser::parse_function_body(Function* function) {
+BlockStatement *Parser::parse_function_body(Function *function) {
   bool was_strict = ctx_.strict;
   bool use_strict = false;
-  BlockStatement* body = parse_body_block(use_strict);
+  BlockStatement *body = parse_body_block(use_strict);
   check_params(function->params, function->id, use_strict, was_strict,
                function->function_kind != FunctionKind::Declaration &&
                    function->function_kind != FunctionKind::Expression);
@@ -257,19 +281,20 @@ BlockStatement* Parser::parse_function_body(Function* function) {
 
 // A function body: `{`, the directive prologue, statements, `}`. A "use strict" directive
 // makes the rest of the body strict (the caller rechecks what came before).
-BlockStatement* Parser::parse_body_block(bool& use_strict) {
+BlockStatement *Parser::parse_body_block(bool &use_strict) {
   uint32_t start = tok().start;
-  auto* block = make<BlockStatement>(start);
-  if (!expect(TokenKind::LBrace)) return block;
+  auto *block = make<BlockStatement>(start);
+  if (!expect(TokenKind::LBrace))
+    return block;
   size_t mark = list_mark();
   bool octal_before = false;
   while (at(TokenKind::String)) {
     uint32_t string_start = tok().start;
     uint32_t string_end = tok().end;
     bool octal = tok().legacy_octal;
-    Node* stmt = parse_statement_list_item();
+    Node *stmt = parse_statement_list_item();
     list_push(stmt);
-    auto* es = stmt->as<ExpressionStatement>();
+    auto *es = stmt->as<ExpressionStatement>();
     if (es == nullptr || es->expression->start != string_start ||
         es->expression->end != string_end || !es->expression->is<StringLiteral>()) {
       break;
@@ -286,10 +311,11 @@ BlockStatement* Parser::parse_body_block(bool& use_strict) {
     }
     octal_before = octal_before || octal;
   }
-  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) list_push(parse_statement_list_item());
+  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile))
+    list_push(parse_statement_list_item());
   expect(TokenKind::RBrace);
   block->body = node_list_from(mark);
   return finish(block);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -5,7 +5,7 @@
 
 namespace vorn::syntax {
 
-StringLiteral* Parser::parse_module_source() {
+StringLiteral *Parser::parse_module_source() {
   if (!at(TokenKind::String)) {
     error_expected("a module specifier string");
     return make<StringLiteral>(tok().start);
@@ -14,25 +14,28 @@ StringLiteral* Parser::parse_module_source() {
 }
 
 // An export or import name: an identifier name or a string (`export { a as "b-c" }`).
-Node* Parser::parse_module_export_name() {
-  if (at(TokenKind::String)) return parse_string_literal();
+Node *Parser::parse_module_export_name() {
+  if (at(TokenKind::String))
+    return parse_string_literal();
   return parse_identifier_name();
 }
 
 List<ImportAttribute> Parser::parse_import_attributes_opt() {
   bool with = at(TokenKind::With);
   bool assert_form = at(TokenKind::Assert) && !tok().newline_before;
-  if (!with && !assert_form) return {};
+  if (!with && !assert_form)
+    return {};
   advance();
   size_t mark = list_mark();
   expect(TokenKind::LBrace);
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
-    auto* attribute = make<ImportAttribute>(tok().start);
+    auto *attribute = make<ImportAttribute>(tok().start);
     attribute->key = parse_module_export_name();
     expect(TokenKind::Colon);
     attribute->value = parse_module_source();
     list_push(finish(attribute));
-    if (!eat(TokenKind::Comma)) break;
+    if (!eat(TokenKind::Comma))
+      break;
   }
   expect(TokenKind::RBrace);
   return list_from<ImportAttribute>(mark);
@@ -40,23 +43,23 @@ List<ImportAttribute> Parser::parse_import_attributes_opt() {
 
 // `a`, `a as b`, `"a" as b`, `default as b`, and TypeScript's inline `type a` with the readings
 // of `type as ...` that TypeScript gives them.
-Node* Parser::parse_import_specifier(bool type_only_import) {
+Node *Parser::parse_import_specifier(bool type_only_import) {
   uint32_t start = tok().start;
-  auto* spec = make<ImportSpecifier>(start);
+  auto *spec = make<ImportSpecifier>(start);
   bool name_is_binding = at_identifier();
-  Node* imported = parse_module_export_name();
-  Node* local_name = imported;
+  Node *imported = parse_module_export_name();
+  Node *local_name = imported;
   auto take_name = [&]() {
     name_is_binding = at_identifier();
     return parse_module_export_name();
   };
   if (typescript_ && !type_only_import && imported->is<IdentifierName>() &&
-      static_cast<IdentifierName*>(imported)->name == "type" &&
+      static_cast<IdentifierName *>(imported)->name == "type" &&
       (at_identifier_name() || at(TokenKind::String))) {
     if (at(TokenKind::As)) {
-      Node* first_as = take_name();
+      Node *first_as = take_name();
       if (at(TokenKind::As)) {
-        Node* second_as = take_name();
+        Node *second_as = take_name();
         if (at_identifier_name()) {
           // `type as as x`: the type `as`, renamed to x
           spec->is_type = true;
@@ -77,15 +80,16 @@ Node* Parser::parse_import_specifier(bool type_only_import) {
     } else {
       spec->is_type = true;
       imported = local_name = take_name();
-      if (eat(TokenKind::As)) local_name = take_name();
+      if (eat(TokenKind::As))
+        local_name = take_name();
     }
   } else if (eat(TokenKind::As)) {
     local_name = take_name();
   }
   spec->imported = imported;
-  auto* local = make<BindingIdentifier>(local_name->start);
+  auto *local = make<BindingIdentifier>(local_name->start);
   local->end = local_name->end;
-  if (auto* name = local_name->as<IdentifierName>(); name != nullptr && name_is_binding) {
+  if (auto *name = local_name->as<IdentifierName>(); name != nullptr && name_is_binding) {
     local->name = name->name;
     check_binding_name(local);
   } else {
@@ -95,14 +99,14 @@ Node* Parser::parse_import_specifier(bool type_only_import) {
   return finish(spec);
 }
 
-Node* Parser::parse_import_declaration(uint32_t start) {
+Node *Parser::parse_import_declaration(uint32_t start) {
   saw_module_syntax_ = true;
   if (!ctx_.module && !typescript_) {
     error_at(start, "Cannot use import statement outside a module");
     return error_node();
   }
-  advance();  // `import`
-  auto* decl = make<ImportDeclaration>(start);
+  advance(); // `import`
+  auto *decl = make<ImportDeclaration>(start);
   if (at(TokenKind::String)) {
     decl->source = parse_module_source();
     decl->attributes = parse_import_attributes_opt();
@@ -141,7 +145,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
   decl->has_specifiers = true;
   if (at_identifier()) {
     uint32_t local_start = tok().start;
-    BindingIdentifier* local = parse_binding_identifier();
+    BindingIdentifier *local = parse_binding_identifier();
     if (at(TokenKind::Equal)) {
       if (!typescript_) {
         error_expected("'from'");
@@ -150,7 +154,7 @@ Node* Parser::parse_import_declaration(uint32_t start) {
       scratch_.resize(mark);
       return parse_ts_import_equals(start, local, false, decl->is_type);
     }
-    auto* spec = make<ImportDefaultSpecifier>(local_start);
+    auto *spec = make<ImportDefaultSpecifier>(local_start);
     spec->local = local;
     list_push(finish(spec));
     if (eat(TokenKind::Comma)) {
@@ -164,14 +168,15 @@ Node* Parser::parse_import_declaration(uint32_t start) {
     uint32_t ns_start = tok().start;
     advance();
     expect(TokenKind::As);
-    auto* spec = make<ImportNamespaceSpecifier>(ns_start);
+    auto *spec = make<ImportNamespaceSpecifier>(ns_start);
     spec->local = parse_binding_identifier();
     list_push(finish(spec));
   } else if (at(TokenKind::LBrace)) {
     advance();
     while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
       list_push(parse_import_specifier(decl->is_type));
-      if (!eat(TokenKind::Comma)) break;
+      if (!eat(TokenKind::Comma))
+        break;
     }
     expect(TokenKind::RBrace);
   } else if (list_mark() == mark) {
@@ -192,18 +197,18 @@ Node* Parser::parse_import_declaration(uint32_t start) {
 
 // `a`, `a as b`, `a as "b"`, `"a" as b`, TypeScript's `type a`; the local side is checked by
 // the caller once it knows whether a `from` clause follows.
-Node* Parser::parse_export_specifier(bool type_only_export) {
+Node *Parser::parse_export_specifier(bool type_only_export) {
   uint32_t start = tok().start;
-  auto* spec = make<ExportSpecifier>(start);
-  Node* local = parse_module_export_name();
-  Node* exported = local;
+  auto *spec = make<ExportSpecifier>(start);
+  Node *local = parse_module_export_name();
+  Node *exported = local;
   if (typescript_ && !type_only_export && local->is<IdentifierName>() &&
-      static_cast<IdentifierName*>(local)->name == "type" &&
+      static_cast<IdentifierName *>(local)->name == "type" &&
       (at_identifier_name() || at(TokenKind::String))) {
     if (at(TokenKind::As)) {
-      Node* first_as = parse_module_export_name();
+      Node *first_as = parse_module_export_name();
       if (at(TokenKind::As)) {
-        Node* second_as = parse_module_export_name();
+        Node *second_as = parse_module_export_name();
         if (at_identifier_name() || at(TokenKind::String)) {
           spec->is_type = true;
           local = first_as;
@@ -220,7 +225,8 @@ Node* Parser::parse_export_specifier(bool type_only_export) {
     } else {
       spec->is_type = true;
       local = exported = parse_module_export_name();
-      if (eat(TokenKind::As)) exported = parse_module_export_name();
+      if (eat(TokenKind::As))
+        exported = parse_module_export_name();
     }
   } else if (eat(TokenKind::As)) {
     exported = parse_module_export_name();
@@ -230,21 +236,23 @@ Node* Parser::parse_export_specifier(bool type_only_export) {
   return finish(spec);
 }
 
-Node* Parser::parse_export_declaration(uint32_t start, List<Decorator> decorators) {
+Node *Parser::parse_export_declaration(uint32_t start, List<Decorator> decorators) {
   saw_module_syntax_ = true;
   if (!ctx_.module && !typescript_) {
     error_at(start, "Cannot use export statement outside a module");
     return error_node();
   }
-  advance();  // `export`
+  advance(); // `export`
   if (!decorators.empty() && !at(TokenKind::Class) && !at(TokenKind::Default) &&
       !(typescript_ && at(TokenKind::Abstract))) {
     error_expected("'class' after decorators");
     return error_node();
   }
   if (typescript_) {
-    if (at(TokenKind::Equal)) return parse_ts_export_assignment(start);
-    if (at(TokenKind::As)) return parse_ts_namespace_export(start);
+    if (at(TokenKind::Equal))
+      return parse_ts_export_assignment(start);
+    if (at(TokenKind::As))
+      return parse_ts_namespace_export(start);
     if (at(TokenKind::Import)) {
       // `export import A = B.C;`
       advance();
@@ -253,7 +261,7 @@ Node* Parser::parse_export_declaration(uint32_t start, List<Decorator> decorator
         is_type = true;
         advance();
       }
-      BindingIdentifier* id = parse_binding_identifier();
+      BindingIdentifier *id = parse_binding_identifier();
       if (!at(TokenKind::Equal)) {
         error_expected("'='");
         return error_node();
@@ -262,54 +270,56 @@ Node* Parser::parse_export_declaration(uint32_t start, List<Decorator> decorator
     }
   }
   switch (kind()) {
-    case TokenKind::Star: {
-      advance();
-      auto* decl = make<ExportAllDeclaration>(start);
-      if (eat(TokenKind::As)) decl->exported = parse_module_export_name();
-      if (!at(TokenKind::From) || tok().escaped) {
-        error_expected("'from'");
-        return decl;
-      }
-      advance();
-      decl->source = parse_module_source();
-      decl->attributes = parse_import_attributes_opt();
-      semicolon();
-      return finish(decl);
+  case TokenKind::Star: {
+    advance();
+    auto *decl = make<ExportAllDeclaration>(start);
+    if (eat(TokenKind::As))
+      decl->exported = parse_module_export_name();
+    if (!at(TokenKind::From) || tok().escaped) {
+      error_expected("'from'");
+      return decl;
     }
-    case TokenKind::Default: {
-      advance();
-      auto* decl = make<ExportDefaultDeclaration>(start);
-      uint32_t inner = tok().start;
-      List<Decorator> decs = decorators;
-      if (at(TokenKind::At)) decs = parse_decorators();
-      if (at(TokenKind::Function)) {
-        decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false, true);
-      } else if (at_async_function()) {
-        advance();
-        decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false, true);
-      } else if (at(TokenKind::Class)) {
-        decl->declaration = parse_class(decorators.empty() ? inner : start, decs, false, false,
-                                        false, true);
-      } else if (typescript_ && (at(TokenKind::Abstract) || at(TokenKind::Interface)) &&
-                 at_ts_declaration_start()) {
-        decl->declaration = parse_ts_declaration(inner, decs);
-      } else if (!decs.empty()) {
-        error_expected("'class' after decorators");
-        return decl;
-      } else {
-        decl->declaration = parse_assignment_expression();
-        semicolon();
-      }
-      return finish(decl);
-    }
-    case TokenKind::LBrace: {
-      auto* decl = make<ExportNamedDeclaration>(start);
-      return parse_export_named_rest(decl, false);
-    }
-    default:
-      break;
+    advance();
+    decl->source = parse_module_source();
+    decl->attributes = parse_import_attributes_opt();
+    semicolon();
+    return finish(decl);
   }
-  auto* decl = make<ExportNamedDeclaration>(start);
+  case TokenKind::Default: {
+    advance();
+    auto *decl = make<ExportDefaultDeclaration>(start);
+    uint32_t inner = tok().start;
+    List<Decorator> decs = decorators;
+    if (at(TokenKind::At))
+      decs = parse_decorators();
+    if (at(TokenKind::Function)) {
+      decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false, true);
+    } else if (at_async_function()) {
+      advance();
+      decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false, true);
+    } else if (at(TokenKind::Class)) {
+      decl->declaration =
+          parse_class(decorators.empty() ? inner : start, decs, false, false, false, true);
+    } else if (typescript_ && (at(TokenKind::Abstract) || at(TokenKind::Interface)) &&
+               at_ts_declaration_start()) {
+      decl->declaration = parse_ts_declaration(inner, decs);
+    } else if (!decs.empty()) {
+      error_expected("'class' after decorators");
+      return decl;
+    } else {
+      decl->declaration = parse_assignment_expression();
+      semicolon();
+    }
+    return finish(decl);
+  }
+  case TokenKind::LBrace: {
+    auto *decl = make<ExportNamedDeclaration>(start);
+    return parse_export_named_rest(decl, false);
+  }
+  default:
+    break;
+  }
+  auto *decl = make<ExportNamedDeclaration>(start);
   if (typescript_ && at(TokenKind::Type) && !tok().escaped) {
     TokenKind next = peek();
     if (next == TokenKind::LBrace) {
@@ -320,9 +330,10 @@ Node* Parser::parse_export_declaration(uint32_t start, List<Decorator> decorator
     if (next == TokenKind::Star) {
       advance();
       advance();
-      auto* all = make<ExportAllDeclaration>(start);
+      auto *all = make<ExportAllDeclaration>(start);
       all->is_type = true;
-      if (eat(TokenKind::As)) all->exported = parse_module_export_name();
+      if (eat(TokenKind::As))
+        all->exported = parse_module_export_name();
       if (!at(TokenKind::From)) {
         error_expected("'from'");
         return all;
@@ -335,60 +346,62 @@ Node* Parser::parse_export_declaration(uint32_t start, List<Decorator> decorator
     }
   }
   uint32_t inner = tok().start;
-  if (!decorators.empty()) inner = start;
+  if (!decorators.empty())
+    inner = start;
   switch (kind()) {
-    case TokenKind::Var:
-    case TokenKind::Const:
-      if (typescript_ && at(TokenKind::Const) && at_ts_declaration_start()) {
-        decl->declaration = parse_ts_declaration(inner, {});
-      } else {
-        decl->declaration = parse_variable_declaration(inner, true, false);
-      }
-      break;
-    case TokenKind::Let:
+  case TokenKind::Var:
+  case TokenKind::Const:
+    if (typescript_ && at(TokenKind::Const) && at_ts_declaration_start()) {
+      decl->declaration = parse_ts_declaration(inner, {});
+    } else {
       decl->declaration = parse_variable_declaration(inner, true, false);
-      break;
-    case TokenKind::Function:
-      decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false);
-      break;
-    case TokenKind::Class:
-      decl->declaration = parse_class(inner, decorators, false, false, false);
-      break;
-    case TokenKind::At: {
-      List<Decorator> decs = parse_decorators();
-      if (typescript_ && at(TokenKind::Abstract)) {
-        decl->declaration = parse_ts_declaration(inner, decs);
-      } else if (!at(TokenKind::Class)) {
-        error_expected("'class' after decorators");
-        return decl;
-      } else {
-        decl->declaration = parse_class(inner, decs, false, false, false);
-      }
-      break;
     }
-    default:
-      if (at_async_function()) {
-        advance();
-        decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false);
-      } else if (typescript_ && (is_identifier_like(kind()) || at(TokenKind::Enum)) &&
-                 at_ts_declaration_start()) {
-        decl->declaration = parse_ts_declaration(inner, decorators);
-      } else {
-        error_expected("a declaration or '{' after 'export'");
-        return decl;
-      }
-      break;
+    break;
+  case TokenKind::Let:
+    decl->declaration = parse_variable_declaration(inner, true, false);
+    break;
+  case TokenKind::Function:
+    decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false);
+    break;
+  case TokenKind::Class:
+    decl->declaration = parse_class(inner, decorators, false, false, false);
+    break;
+  case TokenKind::At: {
+    List<Decorator> decs = parse_decorators();
+    if (typescript_ && at(TokenKind::Abstract)) {
+      decl->declaration = parse_ts_declaration(inner, decs);
+    } else if (!at(TokenKind::Class)) {
+      error_expected("'class' after decorators");
+      return decl;
+    } else {
+      decl->declaration = parse_class(inner, decs, false, false, false);
+    }
+    break;
+  }
+  default:
+    if (at_async_function()) {
+      advance();
+      decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false);
+    } else if (typescript_ && (is_identifier_like(kind()) || at(TokenKind::Enum)) &&
+               at_ts_declaration_start()) {
+      decl->declaration = parse_ts_declaration(inner, decorators);
+    } else {
+      error_expected("a declaration or '{' after 'export'");
+      return decl;
+    }
+    break;
   }
   return finish(decl);
 }
 
 // `{ a, b as c } [from "m"] [with {...}];` after `export` (and `type`).
-Node* Parser::parse_export_named_rest(ExportNamedDeclaration* decl, bool type_only) {
+Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_only) {
   size_t mark = list_mark();
   expect(TokenKind::LBrace);
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
     list_push(parse_export_specifier(type_only));
-    if (!eat(TokenKind::Comma)) break;
+    if (!eat(TokenKind::Comma))
+      break;
   }
   expect(TokenKind::RBrace);
   decl->specifiers = list_from<ExportSpecifier>(mark);
@@ -398,16 +411,17 @@ Node* Parser::parse_export_named_rest(ExportNamedDeclaration* decl, bool type_on
     decl->attributes = parse_import_attributes_opt();
   } else {
     // Without a source the local names are references to this module's bindings.
-    for (ExportSpecifier* spec : decl->specifiers) {
-      auto* name = spec->local->as<IdentifierName>();
+    for (ExportSpecifier *spec : decl->specifiers) {
+      auto *name = spec->local->as<IdentifierName>();
       if (name == nullptr) {
         error_at(spec->local->start, "A string export name needs a 'from' clause");
         return decl;
       }
-      auto* ref = make<IdentifierReference>(name->start);
+      auto *ref = make<IdentifierReference>(name->start);
       ref->name = name->name;
       ref->end = name->end;
-      if (spec->exported == spec->local) spec->exported = name;
+      if (spec->exported == spec->local)
+        spec->exported = name;
       spec->local = ref;
     }
   }
@@ -415,4 +429,4 @@ Node* Parser::parse_export_named_rest(ExportNamedDeclaration* decl, bool type_on
   return finish(decl);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -4,8 +4,8 @@
 
 namespace vorn::syntax {
 
-BindingIdentifier* Parser::parse_binding_identifier() {
-  auto* id = make<BindingIdentifier>(tok().start);
+BindingIdentifier *Parser::parse_binding_identifier() {
+  auto *id = make<BindingIdentifier>(tok().start);
   if (!at_identifier()) {
     error_expected("an identifier");
     return id;
@@ -17,20 +17,24 @@ BindingIdentifier* Parser::parse_binding_identifier() {
   return id;
 }
 
-Node* Parser::parse_binding_pattern() {
+Node *Parser::parse_binding_pattern() {
   switch (kind()) {
-    case TokenKind::LBrace: return parse_object_binding_pattern();
-    case TokenKind::LBracket: return parse_array_binding_pattern();
-    default: return parse_binding_identifier();
+  case TokenKind::LBrace:
+    return parse_object_binding_pattern();
+  case TokenKind::LBracket:
+    return parse_array_binding_pattern();
+  default:
+    return parse_binding_identifier();
   }
 }
 
-Node* Parser::parse_binding_element() {
+Node *Parser::parse_binding_element() {
   uint32_t start = tok().start;
-  Node* pattern = parse_binding_pattern();
-  if (!at(TokenKind::Equal)) return pattern;
+  Node *pattern = parse_binding_pattern();
+  if (!at(TokenKind::Equal))
+    return pattern;
   advance();
-  auto* assign = make<AssignmentPattern>(start);
+  auto *assign = make<AssignmentPattern>(start);
   assign->left = pattern;
   {
     ContextScope scope(*this);
@@ -40,17 +44,18 @@ Node* Parser::parse_binding_element() {
   return finish(assign);
 }
 
-Node* Parser::parse_object_binding_pattern() {
+Node *Parser::parse_object_binding_pattern() {
   uint32_t start = tok().start;
   Nesting nesting(*this);
-  if (!nesting) return error_node();
+  if (!nesting)
+    return error_node();
   advance();
-  auto* object = make<ObjectPattern>(start);
+  auto *object = make<ObjectPattern>(start);
   size_t mark = list_mark();
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
     uint32_t item_start = tok().start;
     if (eat(TokenKind::Ellipsis)) {
-      auto* rest = make<RestElement>(item_start);
+      auto *rest = make<RestElement>(item_start);
       rest->argument = parse_binding_identifier();
       list_push(finish(rest));
       if (at(TokenKind::Comma)) {
@@ -59,7 +64,7 @@ Node* Parser::parse_object_binding_pattern() {
       }
       break;
     }
-    auto* prop = make<BindingProperty>(item_start);
+    auto *prop = make<BindingProperty>(item_start);
     bool shorthand = at_identifier();
     bool computed = false;
     prop->key = parse_property_key(computed, false);
@@ -68,14 +73,14 @@ Node* Parser::parse_object_binding_pattern() {
       prop->value = parse_binding_element();
     } else if (shorthand && prop->key->is<IdentifierName>()) {
       prop->shorthand = true;
-      auto* key = static_cast<IdentifierName*>(prop->key);
-      auto* binding = make<BindingIdentifier>(key->start);
+      auto *key = static_cast<IdentifierName *>(prop->key);
+      auto *binding = make<BindingIdentifier>(key->start);
       binding->name = key->name;
       binding->end = key->end;
       check_binding_name(binding);
       if (at(TokenKind::Equal)) {
         advance();
-        auto* assign = make<AssignmentPattern>(key->start);
+        auto *assign = make<AssignmentPattern>(key->start);
         assign->left = binding;
         ContextScope scope(*this);
         ctx_.allow_in = true;
@@ -89,19 +94,21 @@ Node* Parser::parse_object_binding_pattern() {
       break;
     }
     list_push(finish(prop));
-    if (!at(TokenKind::RBrace)) expect(TokenKind::Comma);
+    if (!at(TokenKind::RBrace))
+      expect(TokenKind::Comma);
   }
   expect(TokenKind::RBrace);
   object->properties = node_list_from(mark);
   return finish(object);
 }
 
-Node* Parser::parse_array_binding_pattern() {
+Node *Parser::parse_array_binding_pattern() {
   uint32_t start = tok().start;
   Nesting nesting(*this);
-  if (!nesting) return error_node();
+  if (!nesting)
+    return error_node();
   advance();
-  auto* array = make<ArrayPattern>(start);
+  auto *array = make<ArrayPattern>(start);
   size_t mark = list_mark();
   while (!at(TokenKind::RBracket) && !at(TokenKind::EndOfFile)) {
     if (at(TokenKind::Comma)) {
@@ -111,7 +118,7 @@ Node* Parser::parse_array_binding_pattern() {
     }
     uint32_t item_start = tok().start;
     if (eat(TokenKind::Ellipsis)) {
-      auto* rest = make<RestElement>(item_start);
+      auto *rest = make<RestElement>(item_start);
       rest->argument = parse_binding_pattern();
       list_push(finish(rest));
       if (!at(TokenKind::RBracket)) {
@@ -120,7 +127,8 @@ Node* Parser::parse_array_binding_pattern() {
       break;
     }
     list_push(parse_binding_element());
-    if (!at(TokenKind::RBracket)) expect(TokenKind::Comma);
+    if (!at(TokenKind::RBracket))
+      expect(TokenKind::Comma);
   }
   expect(TokenKind::RBracket);
   array->elements = node_list_from(mark);
@@ -131,32 +139,33 @@ Node* Parser::parse_array_binding_pattern() {
 
 // `expr` stands where an assignment target is required. With `allow_pattern`, object and array
 // literals become patterns (only for `=`, for-in/of heads and nested elements).
-Node* Parser::to_assignment_target(Node* expr, bool allow_pattern) {
-  if (failed_) return expr;
+Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
+  if (failed_)
+    return expr;
   if (allow_pattern) {
-    if (auto* object = expr->as<ObjectExpression>()) {
-      auto* pattern = make<ObjectPattern>(object->start);
+    if (auto *object = expr->as<ObjectExpression>()) {
+      auto *pattern = make<ObjectPattern>(object->start);
       pattern->end = object->end;
       size_t mark = list_mark();
       for (uint32_t i = 0; i < object->properties.size; ++i) {
-        Node* item = object->properties[i];
-        if (auto* spread = item->as<SpreadElement>()) {
+        Node *item = object->properties[i];
+        if (auto *spread = item->as<SpreadElement>()) {
           if (i + 1 != object->properties.size) {
             error_at(spread->start, "A rest element must be last in a destructuring pattern");
             break;
           }
-          auto* rest = make<RestElement>(spread->start);
+          auto *rest = make<RestElement>(spread->start);
           rest->end = spread->end;
           rest->argument = to_assignment_target(spread->argument, false);
           list_push(rest);
           continue;
         }
-        auto* prop = static_cast<Property*>(item);
+        auto *prop = static_cast<Property *>(item);
         if (prop->method || prop->property_kind != PropertyKind::Init) {
           error_at(prop->start, "Invalid destructuring assignment target");
           break;
         }
-        auto* binding = make<BindingProperty>(prop->start);
+        auto *binding = make<BindingProperty>(prop->start);
         binding->end = prop->end;
         binding->key = prop->key;
         binding->computed = prop->computed;
@@ -167,20 +176,21 @@ Node* Parser::to_assignment_target(Node* expr, bool allow_pattern) {
       pattern->properties = node_list_from(mark);
       return pattern;
     }
-    if (auto* array = expr->as<ArrayExpression>()) {
-      auto* pattern = make<ArrayPattern>(array->start);
+    if (auto *array = expr->as<ArrayExpression>()) {
+      auto *pattern = make<ArrayPattern>(array->start);
       pattern->end = array->end;
       size_t mark = list_mark();
       for (uint32_t i = 0; i < array->elements.size; ++i) {
-        Node* item = array->elements[i];
-        if (auto* spread = item->as<SpreadElement>()) {
+        Node *item = array->elements[i];
+        if (auto *spread = item->as<SpreadElement>()) {
           bool trailing_comma = false;
-          for (Node* s : spreads_before_comma_) trailing_comma = trailing_comma || s == spread;
+          for (Node *s : spreads_before_comma_)
+            trailing_comma = trailing_comma || s == spread;
           if (i + 1 != array->elements.size || trailing_comma) {
             error_at(spread->start, "A rest element must be last in a destructuring pattern");
             break;
           }
-          auto* rest = make<RestElement>(spread->start);
+          auto *rest = make<RestElement>(spread->start);
           rest->end = spread->end;
           rest->argument = to_assignment_target(spread->argument, true);
           list_push(rest);
@@ -192,18 +202,19 @@ Node* Parser::to_assignment_target(Node* expr, bool allow_pattern) {
       return pattern;
     }
   }
-  if (is_simple_target(expr)) return expr;
+  if (is_simple_target(expr))
+    return expr;
   error_at(expr->start, "Invalid assignment target");
   return expr;
 }
 
 // An element of a pattern: a target, or a target with a default (`a = 1`).
-Node* Parser::to_assignment_pattern_element(Node* expr) {
-  if (auto* assign = expr->as<AssignmentExpression>()) {
+Node *Parser::to_assignment_pattern_element(Node *expr) {
+  if (auto *assign = expr->as<AssignmentExpression>()) {
     if (assign->op == AssignmentOperator::Assign) {
-      auto* pattern = make<AssignmentPattern>(assign->start);
+      auto *pattern = make<AssignmentPattern>(assign->start);
       pattern->end = assign->end;
-      pattern->left = assign->left;  // already a target: checked when the `=` was parsed
+      pattern->left = assign->left; // already a target: checked when the `=` was parsed
       pattern->right = assign->right;
       return pattern;
     }
@@ -211,4 +222,4 @@ Node* Parser::to_assignment_pattern_element(Node* expr) {
   return to_assignment_target(expr, true);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

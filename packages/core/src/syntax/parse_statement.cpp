@@ -4,51 +4,52 @@
 
 namespace vorn::syntax {
 
-namespace {
-
-bool starts_binding(TokenKind k) {
-  return is_identifier_like(k) || k == TokenKind::LBracket || k == TokenKind::LBrace;
-}
-
-}  // namespace
-
 NodeList Parser::parse_statement_list(bool module_items) {
   size_t mark = list_mark();
   ContextScope scope(*this);
   ctx_.top_level = module_items;
-  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) list_push(parse_statement_list_item());
+  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile))
+    list_push(parse_statement_list_item());
   return node_list_from(mark);
 }
 
-BlockStatement* Parser::parse_block() {
-  auto* block = make<BlockStatement>(tok().start);
-  if (!expect(TokenKind::LBrace)) return block;
+BlockStatement *Parser::parse_block() {
+  auto *block = make<BlockStatement>(tok().start);
+  if (!expect(TokenKind::LBrace))
+    return block;
   block->body = parse_statement_list(false);
   expect(TokenKind::RBrace);
   return finish(block);
 }
 
 bool Parser::at_async_function() {
-  if (!at(TokenKind::Async)) return false;
+  if (!at(TokenKind::Async))
+    return false;
   return peek_is_on_same_line(TokenKind::Function);
 }
 
 // `let` starts a declaration when a binding follows (`let x`, `let [a]`, `let {a}`); otherwise
 // it is an identifier in sloppy code (`let = 1`, `let.x`).
 bool Parser::at_let_declaration() {
-  if (!at(TokenKind::Let)) return false;
-  if (ctx_.strict) return true;
+  if (!at(TokenKind::Let))
+    return false;
+  if (ctx_.strict)
+    return true;
   Token next = lexer_.peek();
-  if (next.kind == TokenKind::LBracket || next.kind == TokenKind::LBrace) return true;
+  if (next.kind == TokenKind::LBracket || next.kind == TokenKind::LBrace)
+    return true;
   return is_identifier_like(next.kind) && !(next.newline_before && next.kind == TokenKind::Let);
 }
 
 // `using x = ...`: an identifier must follow on the same line (`using` alone is a name).
 bool Parser::at_using_declaration(bool in_for_head) {
-  if (!at(TokenKind::Using)) return false;
+  if (!at(TokenKind::Using))
+    return false;
   Token next = lexer_.peek();
-  if (next.newline_before || !is_identifier_like(next.kind)) return false;
-  if (next.kind == TokenKind::In) return false;
+  if (next.newline_before || !is_identifier_like(next.kind))
+    return false;
+  if (next.kind == TokenKind::In)
+    return false;
   if (in_for_head && next.kind == TokenKind::Of) {
     // `for (using of x)` iterates with a variable named `using`; `for (using of of x)` and
     // `for (using of = ...;` declare one named `of`.
@@ -64,7 +65,8 @@ bool Parser::at_using_declaration(bool in_for_head) {
 }
 
 bool Parser::at_await_using_declaration() {
-  if (!at(TokenKind::Await) || !await_is_operator()) return false;
+  if (!at(TokenKind::Await) || !await_is_operator())
+    return false;
   Snapshot saved = snapshot();
   advance();
   bool result = false;
@@ -76,142 +78,163 @@ bool Parser::at_await_using_declaration() {
   return result;
 }
 
-Node* Parser::parse_statement_list_item() {
+Node *Parser::parse_statement_list_item() {
   uint32_t start = tok().start;
   switch (kind()) {
-    case TokenKind::Function:
-      return parse_function(start, FunctionKind::Declaration, false, false);
-    case TokenKind::Class:
-      return parse_class(start, {}, false, false, false);
-    case TokenKind::At: {
-      List<Decorator> decorators = parse_decorators();
-      if (at(TokenKind::Export) && ctx_.top_level) return parse_export_declaration(start, decorators);
-      if (typescript_ && at(TokenKind::Abstract)) return parse_ts_declaration(start, decorators);
-      if (!at(TokenKind::Class)) {
-        error_expected("'class' after decorators");
-        return error_node();
-      }
-      return parse_class(start, decorators, false, false, false);
+  case TokenKind::Function:
+    return parse_function(start, FunctionKind::Declaration, false, false);
+  case TokenKind::Class:
+    return parse_class(start, {}, false, false, false);
+  case TokenKind::At: {
+    List<Decorator> decorators = parse_decorators();
+    if (at(TokenKind::Export) && ctx_.top_level)
+      return parse_export_declaration(start, decorators);
+    if (typescript_ && at(TokenKind::Abstract))
+      return parse_ts_declaration(start, decorators);
+    if (!at(TokenKind::Class)) {
+      error_expected("'class' after decorators");
+      return error_node();
     }
-    case TokenKind::Const:
-      if (typescript_ && at_ts_declaration_start()) return parse_ts_declaration(start, {});
+    return parse_class(start, decorators, false, false, false);
+  }
+  case TokenKind::Const:
+    if (typescript_ && at_ts_declaration_start())
+      return parse_ts_declaration(start, {});
+    return parse_variable_declaration(start, true, false);
+  case TokenKind::Let:
+    if (at_let_declaration())
       return parse_variable_declaration(start, true, false);
-    case TokenKind::Let:
-      if (at_let_declaration()) return parse_variable_declaration(start, true, false);
-      break;
-    case TokenKind::Using:
-      if (at_using_declaration(false)) return parse_variable_declaration(start, true, false);
-      break;
-    case TokenKind::Await:
-      if (at_await_using_declaration()) return parse_variable_declaration(start, true, false);
-      break;
-    case TokenKind::Async:
-      if (at_async_function()) {
-        advance();
-        return parse_function(start, FunctionKind::Declaration, true, false);
-      }
-      break;
-    case TokenKind::Import: {
-      TokenKind next = peek();
-      if (next == TokenKind::LParen || next == TokenKind::Dot) break;
-      if (!ctx_.top_level) {
-        error_at(start, "'import' declarations may only appear at the top level of a module");
-        return error_node();
-      }
-      return parse_import_declaration(start);
+    break;
+  case TokenKind::Using:
+    if (at_using_declaration(false))
+      return parse_variable_declaration(start, true, false);
+    break;
+  case TokenKind::Await:
+    if (at_await_using_declaration())
+      return parse_variable_declaration(start, true, false);
+    break;
+  case TokenKind::Async:
+    if (at_async_function()) {
+      advance();
+      return parse_function(start, FunctionKind::Declaration, true, false);
     }
-    case TokenKind::Export:
-      if (!ctx_.top_level) {
-        error_at(start, "'export' declarations may only appear at the top level of a module");
-        return error_node();
-      }
-      return parse_export_declaration(start, {});
-    default:
-      if (typescript_ && (is_identifier_like(kind()) || at(TokenKind::Enum)) &&
-          at_ts_declaration_start()) {
-        return parse_ts_declaration(start, {});
-      }
+    break;
+  case TokenKind::Import: {
+    TokenKind next = peek();
+    if (next == TokenKind::LParen || next == TokenKind::Dot)
       break;
+    if (!ctx_.top_level) {
+      error_at(start, "'import' declarations may only appear at the top level of a module");
+      return error_node();
+    }
+    return parse_import_declaration(start);
+  }
+  case TokenKind::Export:
+    if (!ctx_.top_level) {
+      error_at(start, "'export' declarations may only appear at the top level of a module");
+      return error_node();
+    }
+    return parse_export_declaration(start, {});
+  default:
+    if (typescript_ && (is_identifier_like(kind()) || at(TokenKind::Enum)) &&
+        at_ts_declaration_start()) {
+      return parse_ts_declaration(start, {});
+    }
+    break;
   }
   return parse_statement();
 }
 
-Node* Parser::parse_statement() {
+Node *Parser::parse_statement() {
   Nesting nesting(*this);
-  if (!nesting) return error_node();
+  if (!nesting)
+    return error_node();
   uint32_t start = tok().start;
   switch (kind()) {
-    case TokenKind::LBrace: return parse_block();
-    case TokenKind::Semicolon:
-      advance();
-      return finish(make<EmptyStatement>(start));
-    case TokenKind::Var: return parse_variable_declaration(start, true, false);
-    case TokenKind::If: return parse_if();
-    case TokenKind::For: return parse_for();
-    case TokenKind::While: return parse_while();
-    case TokenKind::Do: return parse_do_while();
-    case TokenKind::Continue: return parse_break_continue(false);
-    case TokenKind::Break: return parse_break_continue(true);
-    case TokenKind::Return: return parse_return();
-    case TokenKind::With: return parse_with();
-    case TokenKind::Switch: return parse_switch();
-    case TokenKind::Throw: return parse_throw();
-    case TokenKind::Try: return parse_try();
-    case TokenKind::Debugger:
-      advance();
-      semicolon();
-      return finish(make<DebuggerStatement>(start));
-    case TokenKind::Function:
-      // Annex B: a function as the body of `if` or a label in sloppy code.
-      return parse_function(start, FunctionKind::Declaration, false, false);
-    case TokenKind::Class:
-    case TokenKind::Const:
+  case TokenKind::LBrace:
+    return parse_block();
+  case TokenKind::Semicolon:
+    advance();
+    return finish(make<EmptyStatement>(start));
+  case TokenKind::Var:
+    return parse_variable_declaration(start, true, false);
+  case TokenKind::If:
+    return parse_if();
+  case TokenKind::For:
+    return parse_for();
+  case TokenKind::While:
+    return parse_while();
+  case TokenKind::Do:
+    return parse_do_while();
+  case TokenKind::Continue:
+    return parse_break_continue(false);
+  case TokenKind::Break:
+    return parse_break_continue(true);
+  case TokenKind::Return:
+    return parse_return();
+  case TokenKind::With:
+    return parse_with();
+  case TokenKind::Switch:
+    return parse_switch();
+  case TokenKind::Throw:
+    return parse_throw();
+  case TokenKind::Try:
+    return parse_try();
+  case TokenKind::Debugger:
+    advance();
+    semicolon();
+    return finish(make<DebuggerStatement>(start));
+  case TokenKind::Function:
+    // Annex B: a function as the body of `if` or a label in sloppy code.
+    return parse_function(start, FunctionKind::Declaration, false, false);
+  case TokenKind::Class:
+  case TokenKind::Const:
+    error_at(start, "Lexical declaration cannot appear in a single-statement context");
+    return error_node();
+  case TokenKind::Let:
+    if (at_let_declaration()) {
       error_at(start, "Lexical declaration cannot appear in a single-statement context");
       return error_node();
-    case TokenKind::Let:
-      if (at_let_declaration()) {
-        error_at(start, "Lexical declaration cannot appear in a single-statement context");
-        return error_node();
-      }
-      break;
-    case TokenKind::Import: {
-      TokenKind next = peek();
-      if (next != TokenKind::LParen && next != TokenKind::Dot) {
-        error_at(start, "'import' declarations may only appear at the top level of a module");
-        return error_node();
-      }
-      break;
     }
-    case TokenKind::Export:
-      error_at(start, "'export' declarations may only appear at the top level of a module");
+    break;
+  case TokenKind::Import: {
+    TokenKind next = peek();
+    if (next != TokenKind::LParen && next != TokenKind::Dot) {
+      error_at(start, "'import' declarations may only appear at the top level of a module");
       return error_node();
-    default:
-      break;
+    }
+    break;
+  }
+  case TokenKind::Export:
+    error_at(start, "'export' declarations may only appear at the top level of a module");
+    return error_node();
+  default:
+    break;
   }
   return parse_labeled_or_expression();
 }
 
 // Bodies of `if`, loops and labels: a statement, never a declaration.
-Node* Parser::parse_statement_body() { return parse_statement(); }
+Node *Parser::parse_statement_body() { return parse_statement(); }
 
-Node* Parser::parse_labeled_or_expression() {
+Node *Parser::parse_labeled_or_expression() {
   uint32_t start = tok().start;
   bool name_first = at_identifier();
-  Node* expr = parse_expression();
+  Node *expr = parse_expression();
   if (name_first && at(TokenKind::Colon) && expr->is<IdentifierReference>() &&
       expr->start == start) {
-    return parse_labeled(static_cast<IdentifierReference*>(expr));
+    return parse_labeled(static_cast<IdentifierReference *>(expr));
   }
   return parse_expression_statement(start, expr);
 }
 
 // The current token is the `:` after a label.
-Node* Parser::parse_labeled(IdentifierReference* name) {
+Node *Parser::parse_labeled(IdentifierReference *name) {
   uint32_t start = name->start;
-  auto* label = make<IdentifierName>(start);
+  auto *label = make<IdentifierName>(start);
   label->name = name->name;
   label->end = name->end;
-  advance();  // `:`
+  advance(); // `:`
   for (size_t i = ctx_.label_base; i < labels_.size(); ++i) {
     if (labels_[i].name == label->name) {
       error_at(start, "Label '" + std::string(label->name) + "' has already been declared");
@@ -230,7 +253,7 @@ Node* Parser::parse_labeled(IdentifierReference* name) {
     rewind(saved);
   }
   labels_.push_back(Label{label->name, loop});
-  auto* stmt = make<LabeledStatement>(start);
+  auto *stmt = make<LabeledStatement>(start);
   stmt->label = label;
   if (at(TokenKind::Function) && ctx_.strict) {
     error_at(tok().start,
@@ -241,8 +264,8 @@ Node* Parser::parse_labeled(IdentifierReference* name) {
   return finish(stmt);
 }
 
-Node* Parser::parse_expression_statement(uint32_t start, Node* expr) {
-  auto* stmt = make<ExpressionStatement>(start);
+Node *Parser::parse_expression_statement(uint32_t start, Node *expr) {
+  auto *stmt = make<ExpressionStatement>(start);
   stmt->expression = expr;
   semicolon();
   return finish(stmt);
@@ -250,40 +273,52 @@ Node* Parser::parse_expression_statement(uint32_t start, Node* expr) {
 
 // ---- variable declarations ------------------------------------------------------------------
 
-VariableDeclaration* Parser::parse_variable_declaration(uint32_t start, bool statement,
+VariableDeclaration *Parser::parse_variable_declaration(uint32_t start, bool statement,
                                                         bool declare) {
-  auto* decl = make<VariableDeclaration>(start);
+  auto *decl = make<VariableDeclaration>(start);
   decl->declare = declare;
   switch (kind()) {
-    case TokenKind::Var: decl->variable_kind = VariableKind::Var; break;
-    case TokenKind::Let: decl->variable_kind = VariableKind::Let; break;
-    case TokenKind::Const: decl->variable_kind = VariableKind::Const; break;
-    case TokenKind::Using: decl->variable_kind = VariableKind::Using; break;
-    default:
-      decl->variable_kind = VariableKind::AwaitUsing;
-      advance();  // `await`
-      break;
+  case TokenKind::Var:
+    decl->variable_kind = VariableKind::Var;
+    break;
+  case TokenKind::Let:
+    decl->variable_kind = VariableKind::Let;
+    break;
+  case TokenKind::Const:
+    decl->variable_kind = VariableKind::Const;
+    break;
+  case TokenKind::Using:
+    decl->variable_kind = VariableKind::Using;
+    break;
+  default:
+    decl->variable_kind = VariableKind::AwaitUsing;
+    advance(); // `await`
+    break;
   }
   advance();
   ContextScope scope(*this);
-  if (declare) ctx_.ambient = true;
+  if (declare)
+    ctx_.ambient = true;
   size_t mark = list_mark();
   do {
     list_push(parse_variable_declarator(decl->variable_kind, !statement));
   } while (eat(TokenKind::Comma));
   decl->declarations = list_from<VariableDeclarator>(mark);
-  if (statement) semicolon();
+  if (statement)
+    semicolon();
   return finish(decl);
 }
 
-VariableDeclarator* Parser::parse_variable_declarator(VariableKind vkind, bool in_for_head) {
-  auto* d = make<VariableDeclarator>(tok().start);
+VariableDeclarator *Parser::parse_variable_declarator(VariableKind vkind, bool in_for_head) {
+  auto *d = make<VariableDeclarator>(tok().start);
   bool lexical = vkind != VariableKind::Var;
   bool using_kind = vkind == VariableKind::Using || vkind == VariableKind::AwaitUsing;
-  if (using_kind) d->id = parse_binding_identifier();
-  else d->id = parse_binding_pattern();
+  if (using_kind)
+    d->id = parse_binding_identifier();
+  else
+    d->id = parse_binding_pattern();
   if (lexical) {
-    if (auto* id = d->id->as<BindingIdentifier>(); id != nullptr && id->name == "let") {
+    if (auto *id = d->id->as<BindingIdentifier>(); id != nullptr && id->name == "let") {
       error_at(id->start, "'let' cannot be used as a name in lexical declarations");
       return d;
     }
@@ -309,10 +344,10 @@ VariableDeclarator* Parser::parse_variable_declarator(VariableKind vkind, bool i
 
 // ---- control flow ---------------------------------------------------------------------------
 
-Node* Parser::parse_if() {
+Node *Parser::parse_if() {
   uint32_t start = tok().start;
   advance();
-  auto* stmt = make<IfStatement>(start);
+  auto *stmt = make<IfStatement>(start);
   expect(TokenKind::LParen);
   {
     ContextScope scope(*this);
@@ -321,14 +356,15 @@ Node* Parser::parse_if() {
   }
   expect(TokenKind::RParen);
   stmt->consequent = parse_statement_body();
-  if (eat(TokenKind::Else)) stmt->alternate = parse_statement_body();
+  if (eat(TokenKind::Else))
+    stmt->alternate = parse_statement_body();
   return finish(stmt);
 }
 
-Node* Parser::parse_while() {
+Node *Parser::parse_while() {
   uint32_t start = tok().start;
   advance();
-  auto* stmt = make<WhileStatement>(start);
+  auto *stmt = make<WhileStatement>(start);
   expect(TokenKind::LParen);
   {
     ContextScope scope(*this);
@@ -342,10 +378,10 @@ Node* Parser::parse_while() {
   return finish(stmt);
 }
 
-Node* Parser::parse_do_while() {
+Node *Parser::parse_do_while() {
   uint32_t start = tok().start;
   advance();
-  auto* stmt = make<DoWhileStatement>(start);
+  auto *stmt = make<DoWhileStatement>(start);
   {
     ContextScope scope(*this);
     ctx_.in_loop = true;
@@ -359,11 +395,11 @@ Node* Parser::parse_do_while() {
     stmt->test = parse_expression();
   }
   expect(TokenKind::RParen);
-  eat(TokenKind::Semicolon);  // always optional after do-while
+  eat(TokenKind::Semicolon); // always optional after do-while
   return finish(stmt);
 }
 
-Node* Parser::parse_for() {
+Node *Parser::parse_for() {
   uint32_t start = tok().start;
   advance();
   bool is_await = false;
@@ -372,12 +408,13 @@ Node* Parser::parse_for() {
       error_at(tok().start, "'for await' is only valid in async functions and modules");
       return error_node();
     }
-    if (!ctx_.in_function && !ctx_.in_async) saw_module_syntax_ = true;
+    if (!ctx_.in_function && !ctx_.in_async)
+      saw_module_syntax_ = true;
     is_await = true;
     advance();
   }
   expect(TokenKind::LParen);
-  Node* init = nullptr;
+  Node *init = nullptr;
   uint32_t init_start = tok().start;
   {
     ContextScope scope(*this);
@@ -390,13 +427,14 @@ Node* Parser::parse_for() {
     } else {
       bool async_of = at(TokenKind::Async) && !tok().escaped && peek() == TokenKind::Of;
       bool let_start = at(TokenKind::Let);
-      Node* expr = parse_assignment_or_cover();
+      Node *expr = parse_assignment_or_cover();
       if (at(TokenKind::Comma)) {
         check_cover_errors(init_start);
         size_t mark = list_mark();
         list_push(expr);
-        while (eat(TokenKind::Comma)) list_push(parse_assignment_expression());
-        auto* seq = make<SequenceExpression>(init_start);
+        while (eat(TokenKind::Comma))
+          list_push(parse_assignment_expression());
+        auto *seq = make<SequenceExpression>(init_start);
         seq->expressions = node_list_from(mark);
         expr = finish(seq);
       } else if (at(TokenKind::Of) || at(TokenKind::In)) {
@@ -406,7 +444,8 @@ Node* Parser::parse_for() {
           return error_node();
         }
         expr = to_assignment_target(expr, true);
-        if (cover_error_at_ >= init_start) cover_error_at_ = UINT32_MAX;
+        if (cover_error_at_ >= init_start)
+          cover_error_at_ = UINT32_MAX;
       } else {
         check_cover_errors(init_start);
       }
@@ -416,8 +455,8 @@ Node* Parser::parse_for() {
   return parse_for_rest(start, init, is_await);
 }
 
-Node* Parser::parse_for_rest(uint32_t start, Node* init, bool is_await) {
-  auto* decl = init != nullptr ? init->as<VariableDeclaration>() : nullptr;
+Node *Parser::parse_for_rest(uint32_t start, Node *init, bool is_await) {
+  auto *decl = init != nullptr ? init->as<VariableDeclaration>() : nullptr;
   if (at(TokenKind::Of) || at(TokenKind::In)) {
     bool of = at(TokenKind::Of);
     if (decl != nullptr) {
@@ -425,7 +464,7 @@ Node* Parser::parse_for_rest(uint32_t start, Node* init, bool is_await) {
         error_at(decl->start, "Only a single variable may be declared in a for-in/of head");
         return error_node();
       }
-      VariableDeclarator* d = decl->declarations[0];
+      VariableDeclarator *d = decl->declarations[0];
       bool legacy = !of && !ctx_.strict && decl->variable_kind == VariableKind::Var &&
                     d->id->is<BindingIdentifier>();
       if (d->init != nullptr && !legacy) {
@@ -443,7 +482,7 @@ Node* Parser::parse_for_rest(uint32_t start, Node* init, bool is_await) {
       return error_node();
     }
     advance();
-    Node* right;
+    Node *right;
     {
       ContextScope scope(*this);
       ctx_.allow_in = true;
@@ -452,16 +491,16 @@ Node* Parser::parse_for_rest(uint32_t start, Node* init, bool is_await) {
     expect(TokenKind::RParen);
     ContextScope scope(*this);
     ctx_.in_loop = true;
-    Node* body = parse_statement_body();
+    Node *body = parse_statement_body();
     if (of) {
-      auto* stmt = make<ForOfStatement>(start);
+      auto *stmt = make<ForOfStatement>(start);
       stmt->left = init;
       stmt->right = right;
       stmt->body = body;
       stmt->is_await = is_await;
       return finish(stmt);
     }
-    auto* stmt = make<ForInStatement>(start);
+    auto *stmt = make<ForInStatement>(start);
     stmt->left = init;
     stmt->right = right;
     stmt->body = body;
@@ -472,32 +511,34 @@ Node* Parser::parse_for_rest(uint32_t start, Node* init, bool is_await) {
     return error_node();
   }
   if (decl != nullptr && !ctx_.ambient && !typescript_) {
-    for (VariableDeclarator* d : decl->declarations) {
-      if (d->init == nullptr && (decl->variable_kind == VariableKind::Const ||
-                                 !d->id->is<BindingIdentifier>())) {
+    for (VariableDeclarator *d : decl->declarations) {
+      if (d->init == nullptr &&
+          (decl->variable_kind == VariableKind::Const || !d->id->is<BindingIdentifier>())) {
         error_at(d->start, "Missing initializer in declaration");
         return error_node();
       }
     }
   }
-  auto* stmt = make<ForStatement>(start);
+  auto *stmt = make<ForStatement>(start);
   stmt->init = init;
   expect(TokenKind::Semicolon);
   ContextScope scope(*this);
   ctx_.allow_in = true;
-  if (!at(TokenKind::Semicolon)) stmt->test = parse_expression();
+  if (!at(TokenKind::Semicolon))
+    stmt->test = parse_expression();
   expect(TokenKind::Semicolon);
-  if (!at(TokenKind::RParen)) stmt->update = parse_expression();
+  if (!at(TokenKind::RParen))
+    stmt->update = parse_expression();
   expect(TokenKind::RParen);
   ctx_.in_loop = true;
   stmt->body = parse_statement_body();
   return finish(stmt);
 }
 
-Node* Parser::parse_break_continue(bool is_break) {
+Node *Parser::parse_break_continue(bool is_break) {
   uint32_t start = tok().start;
   advance();
-  IdentifierName* label = nullptr;
+  IdentifierName *label = nullptr;
   if (at_identifier() && !tok().newline_before) {
     label = make<IdentifierName>(tok().start);
     label->name = token_name();
@@ -505,7 +546,7 @@ Node* Parser::parse_break_continue(bool is_break) {
     finish(label);
     bool found = false;
     for (size_t i = labels_.size(); i > ctx_.label_base; --i) {
-      const Label& l = labels_[i - 1];
+      const Label &l = labels_[i - 1];
       if (l.name == label->name) {
         found = true;
         if (!is_break && !l.loop) {
@@ -521,55 +562,57 @@ Node* Parser::parse_break_continue(bool is_break) {
       return error_node();
     }
   } else if (is_break ? !(ctx_.in_loop || ctx_.in_switch) : !ctx_.in_loop) {
-    error_at(start, is_break ? "Illegal break statement" : "Illegal continue statement: no "
-                                                            "surrounding iteration statement");
+    error_at(start, is_break ? "Illegal break statement"
+                             : "Illegal continue statement: no "
+                               "surrounding iteration statement");
     return error_node();
   }
   semicolon();
   if (is_break) {
-    auto* stmt = make<BreakStatement>(start);
+    auto *stmt = make<BreakStatement>(start);
     stmt->label = label;
     return finish(stmt);
   }
-  auto* stmt = make<ContinueStatement>(start);
+  auto *stmt = make<ContinueStatement>(start);
   stmt->label = label;
   return finish(stmt);
 }
 
-Node* Parser::parse_return() {
+Node *Parser::parse_return() {
   uint32_t start = tok().start;
   if (!ctx_.allow_return) {
     error_at(start, "A 'return' statement can only be used within a function body");
     return error_node();
   }
   advance();
-  auto* stmt = make<ReturnStatement>(start);
-  if (!can_insert_semicolon()) stmt->argument = parse_expression();
+  auto *stmt = make<ReturnStatement>(start);
+  if (!can_insert_semicolon())
+    stmt->argument = parse_expression();
   semicolon();
   return finish(stmt);
 }
 
-Node* Parser::parse_throw() {
+Node *Parser::parse_throw() {
   uint32_t start = tok().start;
   advance();
   if (tok().newline_before) {
     error_at(tok().start, "Illegal newline after throw");
     return error_node();
   }
-  auto* stmt = make<ThrowStatement>(start);
+  auto *stmt = make<ThrowStatement>(start);
   stmt->argument = parse_expression();
   semicolon();
   return finish(stmt);
 }
 
-Node* Parser::parse_with() {
+Node *Parser::parse_with() {
   uint32_t start = tok().start;
   if (ctx_.strict && !typescript_) {
     error_at(start, "'with' statements are not allowed in strict mode");
     return error_node();
   }
   advance();
-  auto* stmt = make<WithStatement>(start);
+  auto *stmt = make<WithStatement>(start);
   expect(TokenKind::LParen);
   {
     ContextScope scope(*this);
@@ -581,10 +624,10 @@ Node* Parser::parse_with() {
   return finish(stmt);
 }
 
-Node* Parser::parse_switch() {
+Node *Parser::parse_switch() {
   uint32_t start = tok().start;
   advance();
-  auto* stmt = make<SwitchStatement>(start);
+  auto *stmt = make<SwitchStatement>(start);
   expect(TokenKind::LParen);
   {
     ContextScope scope(*this);
@@ -599,7 +642,7 @@ Node* Parser::parse_switch() {
   size_t cases = list_mark();
   bool has_default = false;
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
-    auto* c = make<SwitchCase>(tok().start);
+    auto *c = make<SwitchCase>(tok().start);
     if (eat(TokenKind::Default)) {
       if (has_default) {
         error_at(c->start, "Multiple default clauses");
@@ -607,7 +650,8 @@ Node* Parser::parse_switch() {
       }
       has_default = true;
     } else {
-      if (!expect(TokenKind::Case)) break;
+      if (!expect(TokenKind::Case))
+        break;
       ContextScope in(*this);
       ctx_.allow_in = true;
       c->test = parse_expression();
@@ -626,13 +670,13 @@ Node* Parser::parse_switch() {
   return finish(stmt);
 }
 
-Node* Parser::parse_try() {
+Node *Parser::parse_try() {
   uint32_t start = tok().start;
   advance();
-  auto* stmt = make<TryStatement>(start);
+  auto *stmt = make<TryStatement>(start);
   stmt->block = parse_block();
   if (at(TokenKind::Catch)) {
-    auto* handler = make<CatchClause>(tok().start);
+    auto *handler = make<CatchClause>(tok().start);
     advance();
     if (eat(TokenKind::LParen)) {
       handler->param = parse_binding_pattern();
@@ -642,11 +686,12 @@ Node* Parser::parse_try() {
     handler->body = parse_block();
     stmt->handler = finish(handler);
   }
-  if (eat(TokenKind::Finally)) stmt->finalizer = parse_block();
+  if (eat(TokenKind::Finally))
+    stmt->finalizer = parse_block();
   if (stmt->handler == nullptr && stmt->finalizer == nullptr) {
     error_expected("'catch' or 'finally'");
   }
   return finish(stmt);
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -16,9 +16,9 @@ LexerOptions lexer_options(SourceKind kind) {
   return options;
 }
 
-}  // namespace
+} // namespace
 
-Parser::Parser(Arena& arena, std::string_view source, SourceKind kind, bool as_module)
+Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module)
     : arena_(arena), source_(source), lexer_(arena, source, errors_, lexer_options(kind)) {
   typescript_ = kind.is_typescript();
   jsx_ = kind.jsx;
@@ -34,20 +34,24 @@ Parser::Parser(Arena& arena, std::string_view source, SourceKind kind, bool as_m
 // ---- cursor ---------------------------------------------------------------------------------
 
 void Parser::advance() {
-  if (failed_) return;
+  if (failed_)
+    return;
   prev_end_ = lexer_.current().end;
   lexer_.next();
-  if (!errors_.empty()) failed_ = true;
+  if (!errors_.empty())
+    failed_ = true;
 }
 
 bool Parser::eat(TokenKind k) {
-  if (!at(k)) return false;
+  if (!at(k))
+    return false;
   advance();
   return true;
 }
 
 bool Parser::expect(TokenKind k) {
-  if (eat(k)) return true;
+  if (eat(k))
+    return true;
   std::string what = "'";
   what += token_kind_text(k);
   what += "'";
@@ -56,38 +60,45 @@ bool Parser::expect(TokenKind k) {
 }
 
 TokenKind Parser::peek() {
-  if (failed_) return TokenKind::EndOfFile;
+  if (failed_)
+    return TokenKind::EndOfFile;
   return lexer_.peek().kind;
 }
 
 bool Parser::peek_is_on_same_line(TokenKind k) {
-  if (failed_) return false;
+  if (failed_)
+    return false;
   Token next = lexer_.peek();
   return next.kind == k && !next.newline_before;
 }
 
 bool Parser::can_insert_semicolon() const {
-  const Token& t = tok();
+  const Token &t = tok();
   return t.kind == TokenKind::Semicolon || t.kind == TokenKind::RBrace ||
          t.kind == TokenKind::EndOfFile || t.newline_before;
 }
 
 bool Parser::semicolon() {
-  if (eat(TokenKind::Semicolon)) return true;
-  if (can_insert_semicolon()) return true;
+  if (eat(TokenKind::Semicolon))
+    return true;
+  if (can_insert_semicolon())
+    return true;
   error_expected("';'");
   return false;
 }
 
 bool Parser::at_identifier() const {
-  const Token& t = tok();
-  if (!is_identifier_like(t.kind)) return false;
+  const Token &t = tok();
+  if (!is_identifier_like(t.kind))
+    return false;
   if (t.kind == TokenKind::Identifier || t.kind >= kFirstContextual) {
-    if (t.kind == TokenKind::Await) return !ctx_.in_async && !ctx_.module && !ctx_.in_static_block;
+    if (t.kind == TokenKind::Await)
+      return !ctx_.in_async && !ctx_.module && !ctx_.in_static_block;
     return true;
   }
   // Strict-mode reserved words are names in sloppy code only; `yield` also not in generators.
-  if (t.kind == TokenKind::Yield) return !ctx_.strict && !ctx_.in_generator;
+  if (t.kind == TokenKind::Yield)
+    return !ctx_.strict && !ctx_.in_generator;
   return !ctx_.strict;
 }
 
@@ -96,40 +107,43 @@ bool Parser::at_identifier_name() const { return is_identifier_name(kind()); }
 // ---- errors ---------------------------------------------------------------------------------
 
 void Parser::error_at(uint32_t offset, std::string_view message) {
-  if (failed_) return;
+  if (failed_)
+    return;
   failed_ = true;
-  if (speculating_ != 0) return;
+  if (speculating_ != 0)
+    return;
   lexer_.report(offset, message);
 }
 
 namespace {
 
-std::string describe(const Token& t) {
+std::string describe(const Token &t) {
   switch (t.kind) {
-    case TokenKind::EndOfFile:
-    case TokenKind::String:
-    case TokenKind::Number:
-    case TokenKind::BigInt:
-    case TokenKind::NoSubstitutionTemplate:
-    case TokenKind::TemplateHead:
-    case TokenKind::TemplateMiddle:
-    case TokenKind::TemplateTail:
-    case TokenKind::RegExp:
-    case TokenKind::JSXText:
-      return std::string(token_kind_text(t.kind));
-    case TokenKind::PrivateName:
-      return "'#" + std::string(t.value) + "'";
-    case TokenKind::Identifier:
-      return "'" + std::string(t.value) + "'";
-    default:
-      return "'" + std::string(token_kind_text(t.kind)) + "'";
+  case TokenKind::EndOfFile:
+  case TokenKind::String:
+  case TokenKind::Number:
+  case TokenKind::BigInt:
+  case TokenKind::NoSubstitutionTemplate:
+  case TokenKind::TemplateHead:
+  case TokenKind::TemplateMiddle:
+  case TokenKind::TemplateTail:
+  case TokenKind::RegExp:
+  case TokenKind::JSXText:
+    return std::string(token_kind_text(t.kind));
+  case TokenKind::PrivateName:
+    return "'#" + std::string(t.value) + "'";
+  case TokenKind::Identifier:
+    return "'" + std::string(t.value) + "'";
+  default:
+    return "'" + std::string(token_kind_text(t.kind)) + "'";
   }
 }
 
-}  // namespace
+} // namespace
 
 void Parser::error_expected(std::string_view what) {
-  if (failed_) return;
+  if (failed_)
+    return;
   std::string message = "Expected ";
   message += what;
   message += " but found ";
@@ -149,20 +163,21 @@ void Parser::error_too_deep() {
   failed_ = true;
 }
 
-Node* Parser::error_node() {
-  auto* node = make<NullLiteral>(tok().start);
+Node *Parser::error_node() {
+  auto *node = make<NullLiteral>(tok().start);
   return finish(node);
 }
 
 // ---- speculation ----------------------------------------------------------------------------
 
 Parser::Snapshot Parser::snapshot() {
-  return Snapshot{lexer_.checkpoint(), prev_end_,         errors_.size(),
-                  scratch_.size(),     failed_,           saw_module_syntax_};
+  return Snapshot{lexer_.checkpoint(), prev_end_, errors_.size(),
+                  scratch_.size(),     failed_,   saw_module_syntax_};
 }
 
-void Parser::rewind(const Snapshot& s) {
-  if (panicked_) return;  // a given-up file stays given up
+void Parser::rewind(const Snapshot &s) {
+  if (panicked_)
+    return; // a given-up file stays given up
   lexer_.rewind(s.lexer);
   prev_end_ = s.prev_end;
   errors_.resize(s.errors);
@@ -173,8 +188,8 @@ void Parser::rewind(const Snapshot& s) {
 
 // ---- program --------------------------------------------------------------------------------
 
-Program* Parser::parse_program() {
-  auto* program = make<Program>(0);
+Program *Parser::parse_program() {
+  auto *program = make<Program>(0);
   if (source_.size() >= 2 && source_[0] == '#' && source_[1] == '!') {
     size_t end = source_.find_first_of("\n\r", 2);
     // U+2028 and U+2029 also end the line.
@@ -193,9 +208,9 @@ Program* Parser::parse_program() {
     uint32_t string_start = tok().start;
     uint32_t string_end = tok().end;
     bool octal = tok().legacy_octal;
-    Node* stmt = parse_statement_list_item();
+    Node *stmt = parse_statement_list_item();
     list_push(stmt);
-    auto* es = stmt->as<ExpressionStatement>();
+    auto *es = stmt->as<ExpressionStatement>();
     if (es == nullptr || es->expression->start != string_start ||
         es->expression->end != string_end || !es->expression->is<StringLiteral>()) {
       break;
@@ -204,7 +219,8 @@ Program* Parser::parse_program() {
     std::string_view raw = source_.substr(string_start, string_end - string_start);
     if (raw == "\"use strict\"" || raw == "'use strict'") {
       ctx_.strict = true;
-      if (octal_before) error_at(string_start, "Octal escape sequences are not allowed in strict mode");
+      if (octal_before)
+        error_at(string_start, "Octal escape sequences are not allowed in strict mode");
     }
     octal_before = octal_before || octal;
   }
@@ -226,18 +242,19 @@ namespace {
 
 constexpr uint64_t kMaxSourceSize = uint64_t{1} << 32;
 
-void take(ParseResult& result, Arena& arena, Parser& parser, Program* program) {
+void take(ParseResult &result, Arena &arena, Parser &parser, Program *program) {
   result.program = program;
   std::span<const Comment> comments = parser.comments();
   result.comments = arena.copy_array<Comment>(comments);
   result.errors = std::move(parser.errors());
-  if (result.errors.size() > 1) result.errors.resize(1);
+  if (result.errors.size() > 1)
+    result.errors.resize(1);
   result.panicked = parser.panicked();
 }
 
-}  // namespace
+} // namespace
 
-ParseResult parse(Arena& arena, std::string_view source, SourceKind kind) {
+ParseResult parse_source(Arena &arena, std::string_view source, SourceKind kind) {
   ParseResult result;
   if (source.size() >= kMaxSourceSize) {
     result.program = arena.make<Program>();
@@ -247,23 +264,22 @@ ParseResult parse(Arena& arena, std::string_view source, SourceKind kind) {
   }
   bool script_first = kind.module_kind == ModuleKind::CommonJS;
   Parser first(arena, source, kind, !script_first);
-  Program* program = first.parse_program();
+  Program *program = first.parse_program();
   if (kind.module_kind == ModuleKind::Unambiguous) {
     if (!first.failed()) {
       // Valid as a module: it is one if it has module syntax, else a script that happens to
       // follow the stricter rules (the tree is the same either way).
       program->is_module = first.saw_module_syntax();
     } else if (!first.saw_module_syntax() && !first.panicked()) {
+      // Without module syntax the file is a script: its errors are the script's.
       Parser second(arena, source, kind, false);
-      Program* script = second.parse_program();
-      if (!second.failed()) {
-        take(result, arena, second, script);
-        return result;
-      }
+      Program *script = second.parse_program();
+      take(result, arena, second, script);
+      return result;
     }
   }
   take(result, arena, first, program);
   return result;
 }
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

@@ -26,28 +26,28 @@ namespace vorn::syntax {
 // functions, classes and parenthesised parts with ContextScope.
 struct ParseContext {
   bool strict = false;
-  bool module = false;           // import.meta, top-level await
-  bool in_function = false;      // return, new.target
-  bool in_async = false;         // await is an operator
-  bool in_generator = false;     // yield is an operator
-  bool in_class_field = false;   // `arguments` is an error in field initialisers
-  bool in_static_block = false;  // await is reserved, no return
-  bool allow_in = true;          // false in a for-statement head
-  bool allow_return = false;     // functions; top level of CommonJS
-  bool allow_super_call = false;     // derived-class constructors
-  bool allow_super_property = false; // methods, accessors, fields, static blocks
-  bool allow_new_target = false;     // functions and class bodies
-  bool ambient = false;          // inside `declare` or a .d.ts file: bodies may be absent
-  bool in_conditional_extends = false;  // TypeScript `A extends B ? ...`: the types helper's
-  bool in_loop = false;          // continue / break without label
-  bool in_switch = false;        // break without label
-  bool top_level = true;         // import / export declarations
-  bool in_derived_class = false;  // constructors may call super()
-  bool in_decorator = false;     // `@a[b]` stops before `[` (a computed member key follows)
+  bool module = false;                 // import.meta, top-level await
+  bool in_function = false;            // return, new.target
+  bool in_async = false;               // await is an operator
+  bool in_generator = false;           // yield is an operator
+  bool in_class_field = false;         // `arguments` is an error in field initialisers
+  bool in_static_block = false;        // await is reserved, no return
+  bool allow_in = true;                // false in a for-statement head
+  bool allow_return = false;           // functions; top level of CommonJS
+  bool allow_super_call = false;       // derived-class constructors
+  bool allow_super_property = false;   // methods, accessors, fields, static blocks
+  bool allow_new_target = false;       // functions and class bodies
+  bool ambient = false;                // inside `declare` or a .d.ts file: bodies may be absent
+  bool in_conditional_extends = false; // TypeScript `A extends B ? ...`: the types helper's
+  bool in_loop = false;                // continue / break without label
+  bool in_switch = false;              // break without label
+  bool top_level = true;               // import / export declarations
+  bool in_derived_class = false;       // constructors may call super()
+  bool in_decorator = false;           // `@a[b]` stops before `[` (a computed member key follows)
   // TypeScript: in the `?` branch of a conditional, an arrow with a return type must be
   // followed by `:` (`a ? (b): c => d : e`), otherwise `(b)` is a parenthesised expression.
   bool in_conditional_consequent = false;
-  uint32_t label_base = 0;       // labels below this index belong to enclosing functions
+  uint32_t label_base = 0; // labels below this index belong to enclosing functions
 };
 
 // Modifiers written before a class member or a parameter property.
@@ -60,31 +60,36 @@ struct Modifiers {
   bool readonly = false;
   bool declare = false;
   bool accessor = false;
-  bool any = false;  // at least one modifier was written
+  bool any = false; // at least one modifier was written
 };
 
 // A parenthesised parameter list with its optional TypeScript `this` parameter.
 struct ParamList {
   List<FormalParameter> params;
-  Node* this_type = nullptr;
-  uint32_t start = 0;  // offset of the `(`
+  Node *this_type = nullptr;
+  uint32_t start = 0; // offset of the `(`
 };
 
-class Parser {
- public:
-  Parser(Arena& arena, std::string_view source, SourceKind kind, bool as_module);
-  Parser(const Parser&) = delete;
-  Parser& operator=(const Parser&) = delete;
+// What parse() does once the TypeScript and JSX grammar are in: until then parse() stays the
+// placeholder (the suites of the later layers skip without a parser) and the grammar's own
+// tests call this.
+ParseResult parse_source(Arena &arena, std::string_view source, SourceKind kind);
 
-  Program* parse_program();
-  std::vector<std::string>& errors() { return errors_; }
+class Parser {
+public:
+  Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module);
+  Parser(const Parser &) = delete;
+  Parser &operator=(const Parser &) = delete;
+
+  Program *parse_program();
+  std::vector<std::string> &errors() { return errors_; }
   bool panicked() const { return panicked_; }
   bool saw_module_syntax() const { return saw_module_syntax_; }
   std::span<const Comment> comments() { return lexer_.comments(); }
 
   // ---- cursor -------------------------------------------------------------------------------
   // The current token; after an error it is always the end-of-input token.
-  const Token& tok() const { return failed_ ? eof_ : lexer_.current(); }
+  const Token &tok() const { return failed_ ? eof_ : lexer_.current(); }
   TokenKind kind() const { return tok().kind; }
   bool at(TokenKind k) const { return kind() == k; }
   void advance();
@@ -114,19 +119,17 @@ class Parser {
   void error_too_deep();
   bool failed() const { return failed_; }
   // A placeholder for a required node that could not be parsed.
-  Node* error_node();
+  Node *error_node();
 
   // ---- nodes --------------------------------------------------------------------------------
-  template <class T>
-  T* make(uint32_t start) {
-    T* node = arena_.make<T>();
+  template <class T> T *make(uint32_t start) {
+    T *node = arena_.make<T>();
     node->start = start;
     node->end = start;
     return node;
   }
   // Sets the end of `node` to the end of the last consumed token.
-  template <class T>
-  T* finish(T* node) {
+  template <class T> T *finish(T *node) {
     node->end = prev_end_;
     return node;
   }
@@ -134,14 +137,14 @@ class Parser {
   // Lists are built on a scratch stack and copied into the arena when complete, so nested
   // lists share one buffer: remember the mark, push, then take the list from the mark.
   size_t list_mark() const { return scratch_.size(); }
-  void list_push(Node* node) { scratch_.push_back(node); }
-  template <class T>
-  List<T> list_from(size_t mark) {
+  void list_push(Node *node) { scratch_.push_back(node); }
+  template <class T> List<T> list_from(size_t mark) {
     List<T> list;
     list.size = static_cast<uint32_t>(scratch_.size() - mark);
     if (list.size != 0) {
-      list.items = arena_.allocate_array<T*>(list.size);
-      for (uint32_t i = 0; i < list.size; ++i) list.items[i] = static_cast<T*>(scratch_[mark + i]);
+      list.items = arena_.allocate_array<T *>(list.size);
+      for (uint32_t i = 0; i < list.size; ++i)
+        list.items[i] = static_cast<T *>(scratch_[mark + i]);
     }
     scratch_.resize(mark);
     return list;
@@ -160,40 +163,55 @@ class Parser {
     bool saw_module_syntax;
   };
   Snapshot snapshot();
-  void rewind(const Snapshot& s);
+  void rewind(const Snapshot &s);
   void begin_speculation() { ++speculating_; }
   void end_speculation() { --speculating_; }
 
   // ---- nesting guard ------------------------------------------------------------------------
   // Every recursive entry of the grammar holds one: beyond kMaxNestingDepth the parse gives up.
   class Nesting {
-   public:
-    explicit Nesting(Parser& p) : p_(p), ok_(++p.depth_ <= kMaxNestingDepth) {
-      if (!ok_) p.error_too_deep();
+  public:
+    explicit Nesting(Parser &p, uint32_t levels = 1) : p_(p), levels_(levels) {
+      p.depth_ += levels;
+      ok_ = p.depth_ <= kMaxNestingDepth;
+      if (!ok_)
+        p.error_too_deep();
     }
-    ~Nesting() { --p_.depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
+    ~Nesting() { p_.depth_ -= levels_; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
     explicit operator bool() const { return ok_; }
+    // Counts this entry after all when it was entered for free.
+    bool charge() {
+      if (levels_ != 0)
+        return ok_;
+      levels_ = 1;
+      ++p_.depth_;
+      ok_ = p_.depth_ <= kMaxNestingDepth;
+      if (!ok_)
+        p_.error_too_deep();
+      return ok_;
+    }
 
-   private:
-    Parser& p_;
+  private:
+    Parser &p_;
+    uint32_t levels_;
     bool ok_;
   };
 
   // ---- contexts -----------------------------------------------------------------------------
-  ParseContext& ctx() { return ctx_; }
-  const ParseContext& ctx() const { return ctx_; }
+  ParseContext &ctx() { return ctx_; }
+  const ParseContext &ctx() const { return ctx_; }
   // Restores the context on scope exit.
   class ContextScope {
-   public:
-    explicit ContextScope(Parser& p) : p_(p), saved_(p.ctx_) {}
+  public:
+    explicit ContextScope(Parser &p) : p_(p), saved_(p.ctx_) {}
     ~ContextScope() { p_.ctx_ = saved_; }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
+    ContextScope(const ContextScope &) = delete;
+    ContextScope &operator=(const ContextScope &) = delete;
 
-   private:
-    Parser& p_;
+  private:
+    Parser &p_;
     ParseContext saved_;
   };
   bool typescript() const { return typescript_; }
@@ -202,95 +220,95 @@ class Parser {
 
   // ---- JavaScript grammar, for use by every grammar file -------------------------------------
   // Statements (parse_statement.cpp)
-  Node* parse_statement_list_item();
-  Node* parse_statement();
+  Node *parse_statement_list_item();
+  Node *parse_statement();
   // Statements up to `}` (not consumed) or end of input. With `module_items`, import and
   // export declarations are allowed too (program top level, TypeScript namespace bodies).
   NodeList parse_statement_list(bool module_items);
-  BlockStatement* parse_block();
+  BlockStatement *parse_block();
   // `var`/`let`/`const`/`using`/`await using` declaration; the current token is the keyword
   // (for `await using`, `await`). Consumes the `;` when `statement`.
-  VariableDeclaration* parse_variable_declaration(uint32_t start, bool statement, bool declare);
+  VariableDeclaration *parse_variable_declaration(uint32_t start, bool statement, bool declare);
 
   // Expressions (parse_expression.cpp)
-  Node* parse_expression();             // comma expression
-  Node* parse_assignment_expression();  // AssignmentExpression, arrows, yield
-  Node* parse_conditional_expression();
-  Node* parse_unary_expression();
-  Node* parse_left_hand_side_expression();
-  Node* parse_primary_expression();
+  Node *parse_expression();            // comma expression
+  Node *parse_assignment_expression(); // AssignmentExpression, arrows, yield
+  Node *parse_conditional_expression();
+  Node *parse_unary_expression();
+  Node *parse_left_hand_side_expression();
+  Node *parse_primary_expression();
   // The current token is a string, number, bigint, `true`, `false`, `null` or template
   // without substitutions.
-  Node* parse_literal();
-  StringLiteral* parse_string_literal();
+  Node *parse_literal();
+  StringLiteral *parse_string_literal();
   // The current token begins a template (`NoSubstitutionTemplate` or `TemplateHead`).
-  TemplateLiteral* parse_template_literal(bool tagged);
+  TemplateLiteral *parse_template_literal(bool tagged);
   // One template piece from the current template token (head, middle, tail or complete).
-  TemplateElement* parse_template_element(bool tagged);
+  TemplateElement *parse_template_element(bool tagged);
   // Arguments after `(` ... `)`; the current token is `(`.
   NodeList parse_arguments();
-  Node* parse_object_literal();
-  Node* parse_array_literal();
+  Node *parse_object_literal();
+  Node *parse_array_literal();
 
   // Names
-  IdentifierReference* parse_identifier_reference();
-  BindingIdentifier* parse_binding_identifier();
-  IdentifierName* parse_identifier_name();  // reserved words allowed
-  PrivateIdentifier* parse_private_identifier();
+  IdentifierReference *parse_identifier_reference();
+  BindingIdentifier *parse_binding_identifier();
+  IdentifierName *parse_identifier_name(); // reserved words allowed
+  PrivateIdentifier *parse_private_identifier();
   // A property key in object literals and classes: identifier name, string, number, bigint,
   // private name (classes), or `[expr]` (sets `computed`).
-  Node* parse_property_key(bool& computed, bool allow_private);
+  Node *parse_property_key(bool &computed, bool allow_private);
 
   // Functions (parse_function.cpp)
   // After `function` (and `async`): `*`? name? type parameters? params return type? body?.
   // The body may be absent in TypeScript (overloads, ambient): then `;` or ASI ends it.
   // `id_optional` for `export default function () {}`.
-  Function* parse_function(uint32_t start, FunctionKind fkind, bool is_async, bool declare,
+  Function *parse_function(uint32_t start, FunctionKind fkind, bool is_async, bool declare,
                            bool id_optional = false);
   // The current token is `(`.
   ParamList parse_formal_parameters();
-  FormalParameter* parse_formal_parameter(bool allow_modifiers);
+  FormalParameter *parse_formal_parameter(bool allow_modifiers);
   // The current token is `{`; `function` gives the parameters for the strictness recheck.
-  BlockStatement* parse_function_body(Function* function);
+  BlockStatement *parse_function_body(Function *function);
 
   // Patterns (parse_pattern.cpp)
-  Node* parse_binding_pattern();  // identifier, `{...}` or `[...]`
-  Node* parse_binding_element();  // pattern with optional `= default`
+  Node *parse_binding_pattern(); // identifier, `{...}` or `[...]`
+  Node *parse_binding_element(); // pattern with optional `= default`
 
   // Classes (parse_class.cpp); the current token is `class`.
   // `id_optional` for `export default class {}`.
-  Class* parse_class(uint32_t start, List<Decorator> decorators, bool is_expression,
+  Class *parse_class(uint32_t start, List<Decorator> decorators, bool is_expression,
                      bool is_abstract, bool declare, bool id_optional = false);
   List<Decorator> parse_decorators();
   // Modifiers before a class member or parameter property (TypeScript and `static`).
   Modifiers parse_modifiers(bool for_parameter);
 
   // Modules (parse_module.cpp); the current token is `import` / `export`.
-  Node* parse_import_declaration(uint32_t start);
-  Node* parse_export_declaration(uint32_t start, List<Decorator> decorators);
+  Node *parse_import_declaration(uint32_t start);
+  Node *parse_export_declaration(uint32_t start, List<Decorator> decorators);
   // `with { type: "json" }` (or legacy `assert { ... }`) when present.
   List<ImportAttribute> parse_import_attributes_opt();
 
   // ---- TypeScript and JSX grammar (parse_types.cpp, parse_ts_declarations.cpp,
   // parse_jsx.cpp) ------------------------------------------------------------------------------
   // Types
-  Node* parse_type();
+  Node *parse_type();
   // If the current token is `:`, consumes it and parses a type; otherwise returns null.
-  Node* parse_type_annotation_opt();
+  Node *parse_type_annotation_opt();
   // `<...>` type parameter declaration when the current token is `<`; otherwise null.
-  Node* parse_type_parameters_opt();
+  Node *parse_type_parameters_opt();
   // `<...>` type arguments in a type when the current token is `<`; otherwise null.
-  Node* parse_type_arguments_opt();
+  Node *parse_type_arguments_opt();
   // In expression position at `<`: type arguments when TypeScript's rule says they are (what
   // follows the `>` can follow type arguments); otherwise rewinds and returns null.
-  Node* try_parse_type_arguments_in_expression();
+  Node *try_parse_type_arguments_in_expression();
   // If the current token is `:`, consumes it and parses a return type, type predicates
   // (`x is T`, `asserts x`, `this is T`) included; otherwise returns null.
-  Node* parse_return_type_opt();
+  Node *parse_return_type_opt();
   // In a class body at `[`: whether an index signature follows (rather than a computed key).
   bool at_ts_index_signature();
   // `[key: K]: T` with the modifiers already read; the current token is `[`.
-  Node* parse_ts_index_signature(uint32_t start, const Modifiers& modifiers);
+  Node *parse_ts_index_signature(uint32_t start, const Modifiers &modifiers);
 
   // Declarations
   // Whether the current token begins a TypeScript declaration: `type X`, `interface X`,
@@ -298,31 +316,32 @@ class Parser {
   // `abstract class`. Looks ahead without consuming.
   bool at_ts_declaration_start();
   // Parses that declaration; `start` is where it begins (before `export` when exported).
-  Node* parse_ts_declaration(uint32_t start, List<Decorator> decorators);
+  Node *parse_ts_declaration(uint32_t start, List<Decorator> decorators);
   // After `import x` / `import type x` / `export import x`, the current token is `=`.
-  Node* parse_ts_import_equals(uint32_t start, BindingIdentifier* id, bool is_export,
-                               bool is_type);
+  Node *parse_ts_import_equals(uint32_t start, BindingIdentifier *id, bool is_export, bool is_type);
   // After `export`, the current token is `=`.
-  Node* parse_ts_export_assignment(uint32_t start);
+  Node *parse_ts_export_assignment(uint32_t start);
   // After `export`, the current token is `as` (`export as namespace X;`).
-  Node* parse_ts_namespace_export(uint32_t start);
+  Node *parse_ts_namespace_export(uint32_t start);
 
   // Expressions
   // `<T>expr` in .ts files; the current token is `<`.
-  Node* parse_ts_type_assertion();
+  Node *parse_ts_type_assertion();
   // JSX in expression position; the current token is `<`.
-  Node* parse_jsx_element_or_fragment();
+  Node *parse_jsx_element_or_fragment();
 
- private:
-  Arena& arena_;
+private:
+  Arena &arena_;
   std::string_view source_;
-  std::vector<std::string> errors_;  // shared with the lexer: declared before it
+  std::vector<std::string> errors_; // shared with the lexer: declared before it
   Lexer lexer_;
-  std::vector<Node*> scratch_;
+  std::vector<Node *> scratch_;
   ParseContext ctx_;
   Token eof_{};
   uint32_t prev_end_ = 0;
   uint32_t depth_ = 0;
+  // The next assignment expression is an arrow's expression body: free unless it is an arrow.
+  bool arrow_body_next_ = false;
   uint32_t speculating_ = 0;
   bool failed_ = false;
   bool panicked_ = false;
@@ -342,86 +361,86 @@ class Parser {
   // An object-literal-only error (`{a = 1}`, duplicate `__proto__`) that is forgiven when the
   // literal turns out to be an assignment pattern.
   uint32_t cover_error_at_ = UINT32_MAX;
-  const char* cover_error_ = nullptr;
+  const char *cover_error_ = nullptr;
   // Spread elements followed by a comma (an error once the literal becomes a pattern).
-  std::vector<Node*> spreads_before_comma_;
+  std::vector<Node *> spreads_before_comma_;
 
   void sync_lexer();
   // The text of an identifier or keyword token (keywords may carry no value of their own).
   std::string_view token_name() const;
   bool await_is_operator() const;
   bool not_arrow_at(uint32_t offset) const;
-  Node* parse_assignment_or_cover();
+  Node *parse_assignment_or_cover();
   void check_cover_errors(uint32_t since);
-  Node* parse_yield();
-  Node* parse_await();
-  Node* parse_binary(int min_precedence);
-  Node* parse_binary_operand();
-  Node* parse_call_tail(Node* expr, uint32_t start, bool allow_calls);
-  Node* parse_member_access(Node* expr, uint32_t start, bool optional);
-  Node* parse_new();
-  Node* parse_super();
-  Node* parse_import_call_or_meta();
-  Node* parse_parenthesized();
-  Node* parse_regexp();
-  Node* parse_property(bool& has_proto);
-  Node* finish_shorthand(uint32_t start, Node* key);
-  Function* parse_method(uint32_t start, FunctionKind fkind, bool is_async, bool is_generator);
-  bool check_update_target(Node* target);
-  bool is_simple_target(Node* target) const;
+  Node *parse_yield();
+  Node *parse_await();
+  Node *parse_binary(int min_precedence);
+  Node *parse_binary_operand();
+  Node *parse_call_tail(Node *expr, uint32_t start, bool allow_calls);
+  Node *parse_member_access(Node *expr, uint32_t start, bool optional);
+  Node *parse_new();
+  Node *parse_super();
+  Node *parse_import_call_or_meta();
+  Node *parse_parenthesized();
+  Node *parse_regexp();
+  Node *parse_property(bool &has_proto);
+  Node *finish_shorthand(uint32_t start, Node *key);
+  Function *parse_method(uint32_t start, FunctionKind fkind, bool is_async, bool is_generator);
+  bool check_update_target(Node *target);
+  bool is_simple_target(Node *target) const;
   // Arrows
-  Node* try_parse_arrow();
-  Node* try_parse_parenthesized_arrow(uint32_t start, bool is_async);
-  Node* try_parse_generic_arrow(uint32_t start, bool is_async);
-  Node* parse_async_simple_arrow(uint32_t start);
-  Node* arrow_from_identifier(IdentifierReference* id, uint32_t start, bool is_async);
+  Node *try_parse_arrow();
+  Node *try_parse_parenthesized_arrow(uint32_t start, bool is_async);
+  Node *try_parse_generic_arrow(uint32_t start, bool is_async);
+  Node *parse_async_simple_arrow(uint32_t start);
+  Node *arrow_from_identifier(IdentifierReference *id, uint32_t start, bool is_async);
   int classify_parenthesized_arrow(bool is_async);
   int classify_after_first_parameter_name();
-  ArrowFunctionExpression* parse_arrow_body(ArrowFunctionExpression* arrow, bool speculate_body);
+  ArrowFunctionExpression *parse_arrow_body(ArrowFunctionExpression *arrow, bool speculate_body);
   // Bodies and strictness
-  BlockStatement* parse_body_block(bool& use_strict);
-  void check_params(List<FormalParameter> params, BindingIdentifier* id, bool use_strict,
+  BlockStatement *parse_body_block(bool &use_strict);
+  void check_params(List<FormalParameter> params, BindingIdentifier *id, bool use_strict,
                     bool was_strict, bool always_unique);
-  void check_binding_name(const BindingIdentifier* id);
+  void check_binding_name(const BindingIdentifier *id);
   // Patterns
-  Node* to_assignment_target(Node* expr, bool allow_pattern);
-  Node* to_assignment_pattern_element(Node* expr);
-  Node* parse_object_binding_pattern();
-  Node* parse_array_binding_pattern();
+  Node *to_assignment_target(Node *expr, bool allow_pattern);
+  Node *to_assignment_pattern_element(Node *expr);
+  Node *parse_object_binding_pattern();
+  Node *parse_array_binding_pattern();
   // Statements
-  Node* parse_statement_body();  // a single-statement body (if, loops, labels)
-  Node* parse_if();
-  Node* parse_for();
-  Node* parse_for_rest(uint32_t start, Node* init, bool is_await);
-  Node* parse_while();
-  Node* parse_do_while();
-  Node* parse_break_continue(bool is_break);
-  Node* parse_return();
-  Node* parse_throw();
-  Node* parse_try();
-  Node* parse_switch();
-  Node* parse_with();
-  Node* parse_labeled_or_expression();
-  Node* parse_labeled(IdentifierReference* name);
-  Node* parse_expression_statement(uint32_t start, Node* expr);
+  Node *parse_statement_body(); // a single-statement body (if, loops, labels)
+  Node *parse_if();
+  Node *parse_for();
+  Node *parse_for_rest(uint32_t start, Node *init, bool is_await);
+  Node *parse_while();
+  Node *parse_do_while();
+  Node *parse_break_continue(bool is_break);
+  Node *parse_return();
+  Node *parse_throw();
+  Node *parse_try();
+  Node *parse_switch();
+  Node *parse_with();
+  Node *parse_labeled_or_expression();
+  Node *parse_labeled(IdentifierReference *name);
+  Node *parse_expression_statement(uint32_t start, Node *expr);
   bool at_let_declaration();
   bool at_using_declaration(bool in_for_head);
   bool at_await_using_declaration();
   bool at_async_function();
-  VariableDeclarator* parse_variable_declarator(VariableKind vkind, bool in_for_head);
+  VariableDeclarator *parse_variable_declarator(VariableKind vkind, bool in_for_head);
   // Classes
-  Node* parse_class_member();
-  Node* parse_static_block(uint32_t start);
-  Node* parse_heritage_entity();
+  Node *parse_class_member();
+  Node *parse_static_block(uint32_t start);
+  Node *parse_heritage_entity();
   // Modules
-  Node* parse_module_export_name();
-  Node* parse_import_specifier(bool type_only_import);
-  Node* parse_export_specifier(bool has_source_pending);
-  StringLiteral* parse_module_source();
-  Node* parse_export_named_rest(ExportNamedDeclaration* decl, bool type_only);
+  Node *parse_module_export_name();
+  Node *parse_import_specifier(bool type_only_import);
+  Node *parse_export_specifier(bool has_source_pending);
+  StringLiteral *parse_module_source();
+  Node *parse_export_named_rest(ExportNamedDeclaration *decl, bool type_only);
 
   friend class Nesting;
   friend class ContextScope;
 };
 
-}  // namespace vorn::syntax
+} // namespace vorn::syntax

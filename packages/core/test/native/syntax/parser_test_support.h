@@ -1,0 +1,112 @@
+// Helpers for the parser suites: parse a snippet of a given kind and look at the tree.
+#pragma once
+
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "support/arena.h"
+#include "syntax/ast.h"
+#include "syntax/parser.h"
+#include "syntax/parser_impl.h"
+
+namespace vorn::syntax::testing {
+
+enum class Kind { Js, Mjs, Cjs, Jsx, Ts, Tsx, Dts };
+
+inline SourceKind source_kind(Kind kind) {
+  SourceKind k;
+  switch (kind) {
+  case Kind::Js:
+    break;
+  case Kind::Mjs:
+    k.module_kind = ModuleKind::Module;
+    k.extension = Extension::Mjs;
+    break;
+  case Kind::Cjs:
+    k.module_kind = ModuleKind::CommonJS;
+    k.extension = Extension::Cjs;
+    break;
+  case Kind::Jsx:
+    k.jsx = true;
+    k.extension = Extension::Jsx;
+    break;
+  case Kind::Ts:
+    k.language = Language::TypeScript;
+    k.extension = Extension::Ts;
+    break;
+  case Kind::Tsx:
+    k.language = Language::TypeScript;
+    k.jsx = true;
+    k.extension = Extension::Tsx;
+    break;
+  case Kind::Dts:
+    k.language = Language::TypeScriptDeclaration;
+    k.extension = Extension::Ts;
+    break;
+  }
+  return k;
+}
+
+inline const char *kind_name(Kind kind) {
+  static const char *names[] = {"js", "mjs", "cjs", "jsx", "ts", "tsx", "d.ts"};
+  return names[static_cast<int>(kind)];
+}
+
+// A parsed snippet; the text outlives the tree, which views it.
+struct Parsed {
+  Parsed(std::string source_text, Kind kind) : text(std::move(source_text)) {
+    result = parse_source(arena, text, source_kind(kind));
+  }
+  bool ok() const { return result.errors.empty() && !result.panicked; }
+  std::string first_error() const { return result.errors.empty() ? "" : result.errors[0]; }
+  Program *program() const { return result.program; }
+  // The expression of the n-th top-level statement, which must be an expression statement.
+  Node *expression(uint32_t n = 0) const {
+    auto *stmt = result.program->body[n]->as<ExpressionStatement>();
+    return stmt != nullptr ? stmt->expression : nullptr;
+  }
+  std::string_view text_of(const Node *node) const {
+    return std::string_view(text).substr(node->start, node->end - node->start);
+  }
+
+  Arena arena;
+  std::string text;
+  ParseResult result;
+};
+
+// Runs `work` on a thread with the worker pool's stack size.
+inline void run_with_big_stack(const std::function<void()> &work) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, size_t{64} << 20);
+  pthread_t thread;
+  auto *task = new std::function<void()>(work);
+  pthread_create(
+      &thread, &attr,
+      [](void *arg) -> void * {
+        auto *fn = static_cast<std::function<void()> *>(arg);
+        (*fn)();
+        delete fn;
+        return nullptr;
+      },
+      task);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// The first node of kind T in source order, or null.
+template <class T> T *find_first(Node *node) {
+  if (node->is<T>())
+    return static_cast<T *>(node);
+  T *found = nullptr;
+  for_each_child(node, [&](Node *child) {
+    if (found == nullptr)
+      found = find_first<T>(child);
+  });
+  return found;
+}
+
+} // namespace vorn::syntax::testing
