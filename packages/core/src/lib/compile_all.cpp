@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
 
 #include "compiler/compile_file.h"
 #include "lib/pool.h"
-#include "support/hash.h"
 #include "support/utf8.h"
 
 namespace vorn::lib {
@@ -55,11 +53,12 @@ bool utf8_less(const std::string &a, const std::string &b) {
 } // namespace
 
 Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) {
-  std::unordered_set<std::string, StringHash, std::equal_to<>> keys;
+  // Sorting brings equal keys together, so duplicates go with one pass after the sort.
+  std::vector<std::string> keys;
   std::vector<std::string> diagnostics;
   for (compiler::FileResult &result : results) {
     for (std::string &key : result.keys)
-      keys.insert(std::move(key));
+      keys.push_back(std::move(key));
     for (std::string &diagnostic : result.diagnostics)
       diagnostics.push_back(std::move(diagnostic));
   }
@@ -72,13 +71,9 @@ Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) 
     }
     return Error{kGenericFailure, std::move(reason)};
   }
-  CompileResult compiled;
-  compiled.translation_keys.reserve(keys.size());
-  while (!keys.empty()) {
-    compiled.translation_keys.push_back(std::move(keys.extract(keys.begin()).value()));
-  }
-  std::sort(compiled.translation_keys.begin(), compiled.translation_keys.end(), utf8_less);
-  return compiled;
+  std::sort(keys.begin(), keys.end(), utf8_less);
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return CompileResult{std::move(keys)};
 }
 
 Result<CompileResult> compile_all(std::vector<std::string> paths) {

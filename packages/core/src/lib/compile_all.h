@@ -16,7 +16,7 @@ struct CompileResult {
 
 Result<CompileResult> compile_all(std::vector<std::string> paths);
 
-// Merges results in index order: keys into one set, diagnostics appended file by file. Any
+// Merges results in index order: keys deduplicated, diagnostics appended file by file. Any
 // diagnostic makes the error, whose reason is all of them joined by "\n".
 Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results);
 

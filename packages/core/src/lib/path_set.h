@@ -2,18 +2,17 @@
 // "./src" and "src" are two. Keeps the first spelling inserted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
-
-#include "support/hash.h"
 
 namespace vorn::lib {
 
-// The path's components joined by "/": repeated and trailing separators and "." components
-// (except a leading one) dropped, ".." kept as it is, a root kept as a leading "/".
-std::string path_key(std::string_view path);
+// Components are split by runs of "/"; a leading "/" is a root component of its own; a "."
+// is dropped except as the very first component; ".." is an ordinary name.
+bool paths_equal(std::string_view a, std::string_view b);
+uint64_t path_hash(std::string_view path);
 
 class PathSet {
 public:
@@ -23,8 +22,13 @@ public:
   size_t size() const { return paths_.size(); }
 
 private:
+  void grow();
+
   std::vector<std::string> paths_;
-  std::unordered_set<std::string, StringHash, std::equal_to<>> keys_;
+  std::vector<uint64_t> hashes_;
+  // Open addressing over indices into paths_; kEmpty marks a free slot.
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  std::vector<uint32_t> slots_;
 };
 
 } // namespace vorn::lib
