@@ -34,6 +34,22 @@ bool is_separator_at(std::string_view s, size_t i) {
          (static_cast<unsigned char>(s[i + 2]) | 1) == 0xA9;
 }
 
+// Skips a run of spaces eight bytes at a time.
+uint32_t skip_spaces(std::string_view s, uint32_t i) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (i + 8 <= s.size()) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    uint64_t diff = word ^ kSpaces; // little-endian: the lowest byte is the first
+    if (diff != 0)
+      return i + static_cast<uint32_t>(__builtin_ctzll(diff) / 8);
+    i += 8;
+  }
+  while (i < s.size() && s[i] == ' ')
+    ++i;
+  return i;
+}
+
 // Bytes that may begin whitespace or a comment; any other byte begins the token itself.
 constexpr auto kTriviaStart = [] {
   std::array<bool, 256> table{};
@@ -148,10 +164,7 @@ bool Lexer::skip_trivia() {
     case '\r':
       ++position_;
       line_break();
-      // Indentation: the common run after a line break.
-      while (position_ < size && (source_[position_] == ' ' || source_[position_] == '\t')) {
-        ++position_;
-      }
+      position_ = skip_spaces(source_, position_); // indentation: the common run after a line break
       continue;
     case '/':
       if (at(position_ + 1) == '/') {
@@ -203,16 +216,22 @@ bool Lexer::skip_trivia() {
 // the token before it, unless that token is `=` or `(`: there the comment introduces what
 // follows.
 void Lexer::skip_line_comment(uint32_t start, bool newline) {
-  const uint32_t size = static_cast<uint32_t>(source_.size());
-  uint32_t i = start + 2;
-  while (i < size) {
-    char c = source_[i];
-    if (c == '\n' || c == '\r')
+  const char *data = source_.data();
+  const size_t size = source_.size();
+  // The comment ends at the first LF, CR, U+2028 or U+2029 (E2 80 A8/A9): memchr finds the LF,
+  // then the text before it is checked for the rarer two.
+  const void *lf = std::memchr(data + start + 2, '\n', size - start - 2);
+  size_t end = lf ? static_cast<const char *>(lf) - data : size;
+  std::string_view body(data + start + 2, end - start - 2);
+  size_t other = body.find_first_of("\r\xE2");
+  while (other != std::string_view::npos) {
+    if (body[other] == '\r' || is_separator_at(source_, start + 2 + other)) {
+      end = start + 2 + other;
       break;
-    if (static_cast<unsigned char>(c) == 0xE2 && is_separator_at(source_, i))
-      break;
-    ++i;
+    }
+    other = body.find_first_of("\r\xE2", other + 1);
   }
+  uint32_t i = static_cast<uint32_t>(end);
   position_ = i;
   bool trailing = !newline && previous_kind_ != TokenKind::EndOfFile &&
                   previous_kind_ != TokenKind::Equal && previous_kind_ != TokenKind::LParen;
@@ -358,6 +377,20 @@ void Lexer::skip_invalid_character() {
 // Maximal munch over the punctuators; `?.` before a digit is `?` then a number (`a?.5:b`).
 void Lexer::scan_punctuator(unsigned char c) {
   using K = TokenKind;
+  // The one-byte punctuators, the most frequent, need no look at the bytes after them.
+  static constexpr auto kSingle = [] {
+    std::array<K, 256> table{};
+    table['{'] = K::LBrace, table['}'] = K::RBrace, table['('] = K::LParen;
+    table[')'] = K::RParen, table['['] = K::LBracket, table[']'] = K::RBracket;
+    table[';'] = K::Semicolon, table[','] = K::Comma, table[':'] = K::Colon;
+    table['~'] = K::Tilde, table['@'] = K::At;
+    return table;
+  }();
+  if (kSingle[c] != K::EndOfFile) {
+    ++position_;
+    current_.kind = kSingle[c];
+    return;
+  }
   char c1 = at(position_ + 1), c2 = at(position_ + 2), c3 = at(position_ + 3);
   K kind;
   uint32_t length = 1;

@@ -1,5 +1,6 @@
 // Numeric, string and template literals: their forms, their errors and their decoded values.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -357,12 +358,21 @@ bool Lexer::decode_escape(bool in_template, std::string &out) {
 void Lexer::scan_string(char quote) {
   const uint32_t start = position_;
   const uint32_t size = static_cast<uint32_t>(source_.size());
+  // Bytes that end the fast scan: both quotes, backslash, CR, LF.
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\"'\\\r\n"))
+      table[c] = true;
+    return table;
+  }();
+  const char *data = source_.data();
   uint32_t i = start + 1;
-  while (i < size) {
-    char c = source_[i];
-    if (c == quote || c == '\\' || c == '\n' || c == '\r')
-      break;
+  while (i < size && !kStops[static_cast<unsigned char>(data[i])])
     ++i;
+  while (i < size && data[i] != quote && (data[i] == '"' || data[i] == '\'')) {
+    ++i;
+    while (i < size && !kStops[static_cast<unsigned char>(data[i])])
+      ++i;
   }
   current_.kind = TokenKind::String;
   if (i < size && source_[i] == quote) {
