@@ -27,6 +27,7 @@ test('elements that are not strings throw StringExpected before any walk', () =>
   }
   // eslint-disable-next-line no-sparse-arrays
   assert.throws(() => compileSync(['a', , 'b']), { code: 'StringExpected' });
+  assert.throws(() => compileSync(new Array(2 ** 32 - 1)), { code: 'StringExpected' });
 });
 
 test('an element getter that throws propagates that very exception', () => {

@@ -68,6 +68,9 @@ public:
   }
 
   std::optional<WalkError> run(const std::string &root) {
+    // The system would see the path only up to a NUL; refuse it rather than walk another one.
+    if (root.find('\0') != std::string::npos)
+      return WalkError{root, EINVAL};
     struct stat info;
     if (lstat(root.c_str(), &info) != 0)
       return WalkError{root, errno};

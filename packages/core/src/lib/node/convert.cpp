@@ -1,5 +1,6 @@
 #include "lib/node/convert.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -119,7 +120,8 @@ Result<std::vector<std::string>> patterns_from_arguments(napi_env env, napi_call
   if (status != napi_ok)
     return host_error(status, "Failed to get Array length");
   std::vector<std::string> patterns;
-  patterns.reserve(length);
+  // A sparse array may claim a huge length and fail at its first hole: reserve only a little.
+  patterns.reserve(std::min<uint32_t>(length, 1024));
   for (uint32_t i = 0; i < length; ++i) {
     napi_value element;
     status = napi_get_element(env, argument, i, &element);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -153,6 +154,9 @@ TEST_F(WalkTest, ErrorsNameThePathAndTheSystemError) {
   EXPECT_EQ(walk_error_text(*empty),
             "IO error for operation on : No such file or directory (os error 2)");
   EXPECT_EQ(walk_error_text({std::nullopt, 5}), "Input/output error (os error 5)");
+  auto nul = walk(root_ + std::string("\0x", 2), [](const std::string &, EntryType) {});
+  ASSERT_TRUE(nul.has_value());
+  EXPECT_EQ(nul->error_number, EINVAL);
 }
 
 } // namespace
