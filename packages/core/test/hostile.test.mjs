@@ -60,12 +60,13 @@ catch (error) { result = { code: error.code, message: error.message }; }
 process.stdout.write(JSON.stringify(result));`;
 
 // compileSync in a child process; fails the case if the child dies or hangs.
-function isolated(patterns, { timeout = 120_000, prefix = [] } = {}) {
+function isolated(patterns, { timeout = 120_000, prefix = [], env = {} } = {}) {
   const argv = [...prefix, process.execPath, '-e', CHILD, modulePath, JSON.stringify(patterns)];
   const child = spawnSync(argv[0], argv.slice(1), {
     encoding: 'utf8',
     timeout,
     maxBuffer: 1 << 30,
+    env: { ...process.env, ...env },
   });
   assert.equal(child.signal, null, `child killed by ${child.signal}: ${child.stderr.slice(-2000)}`);
   assert.equal(child.status, 0, `child exited with ${child.status}: ${child.stderr.slice(-2000)}`);
@@ -242,5 +243,22 @@ describe('concurrency and memory', () => {
     }
     const growth = process.memoryUsage().rss - before;
     assert.ok(growth < 32 * 1024 * 1024, `RSS grew by ${growth} bytes over 100 calls`);
+  });
+});
+
+describe('out of memory', () => {
+  // Under AddressSanitizer (tools/sanitize.sh) the shadow memory alone exceeds any such limit.
+  const skip = spawnSync('prlimit', ['--version']).status !== 0 ? 'needs prlimit'
+    : (process.env.LD_PRELOAD ?? '').includes('asan') && 'not under AddressSanitizer';
+  test('a file too large for the memory left is one thrown error', { skip }, () => {
+    // Sparse, so it costs no disk; reading it needs 1 GiB that the limit does not leave.
+    const root = tree({ 'big.js': '// @vorn-translate\n' });
+    const file = path.join(root, 'big.js');
+    fs.truncateSync(file, 2 ** 30);
+    const result = isolated([`${root}/*.js`], {
+      prefix: ['prlimit', `--as=${2 ** 30}`],
+      env: { VORN_TRANSLATE_NUM_THREADS: '2' },
+    });
+    assert.deepEqual(result, { code: 'GenericFailure', message: `out of memory while compiling ${file}` });
   });
 });

@@ -42,8 +42,13 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>
   install_clang
 fi
 
-cmake -S "$fuzz_src" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --target "fuzz_$target" -j "${VORN_FUZZ_BUILD_JOBS:-4}"
+# Several targets may be started at once; they share one build folder.
+mkdir -p "$build"
+(
+  flock 9
+  cmake -S "$fuzz_src" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build "$build" --target "fuzz_$target" -j "${VORN_FUZZ_BUILD_JOBS:-4}"
+) 9>"$build/.build-lock"
 
 corpus=$build/corpus/$target
 seeds=$build/seeds/$target

@@ -5,9 +5,9 @@
 #   tools/sanitize.sh            all three stages
 #   tools/sanitize.sh asan|tsan  one of them
 #
-# The node tests load a sanitized copy of the module from build/sanitize (through
-# VORN_TRANSLATE_NATIVE) into an ordinary node, with the ASan runtime preloaded; leak checks are
-# off there because node itself is not built for them. Environment: VORN_SANITIZE_JOBS
+# The node tests run from a copy of the package whose build/ holds the sanitized module, in an
+# ordinary node with the ASan runtime preloaded; leak checks are off there because node itself
+# is not built for them. Environment: VORN_SANITIZE_JOBS
 # (build parallelism, default 6).
 set -euo pipefail
 core=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,16 +28,22 @@ asan() {
   configure "$build" address,undefined
   cmake --build "$build" -j "$jobs"
   echo "== native tests (address,undefined)"
-  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+  # Sanitized frames are several times larger; the tests that walk deep trees on the main
+  # thread get the stack that the worker pool gives its threads.
+  (cd "$build" && ulimit -s 65536 && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
   echo "== node tests against the sanitized module"
   local module
   module=$(find "$build" -name vorn_translate_native.node -print -quit)
   [ -n "$module" ] || { echo "no sanitized module was built" >&2; exit 1; }
-  local tests=("$core"/test/*.test.mjs)
-  (cd "$core" && VORN_TRANSLATE_NATIVE=$module \
-    LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
+  local package=$build/package
+  rm -rf "$package"
+  mkdir -p "$package/build"
+  cp -r "$core/index.js" "$core/package.json" "$core/test" "$package"/
+  [ -d "$core/bin" ] && cp -r "$core/bin" "$package"/
+  cp "$module" "$package/build/"
+  (cd "$package" && LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
     ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 \
-    node --test "${tests[@]}")
+    node --test test/*.test.mjs)
 }
 
 tsan() {
