@@ -9,7 +9,8 @@
 # conformance cache. Regression inputs are replayed first. Crashes are written to
 # build/fuzz/artifacts/TARGET/ and make the script fail.
 #
-# Environment: VORN_FUZZ_WORKERS (parallel fuzzing processes, default 1),
+# Environment: VORN_FUZZ_WORKERS (parallel fuzzing processes, default 1), VORN_FUZZ_SEED_DIRS
+# (more source trees to seed from, separated by ":"),
 # VORN_FUZZ_BUILD_JOBS (default 4), VORN_FUZZ_ARGS (extra libFuzzer flags).
 set -euo pipefail
 
@@ -58,7 +59,14 @@ rm -rf "$seeds"
 mkdir -p "$seeds"
 [ -d "$fuzz_src/seeds/$target" ] && cp "$fuzz_src/seeds/$target"/* "$seeds"/ 2>/dev/null || true
 
-# Source-text targets take one byte for the source kind before the text.
+# Source-text targets take one byte for the source kind before the text; the lexer takes its
+# option bits (TypeScript 1, JSX 2) and the end of its control bytes.
+lexer_prefix() {
+  case "$1" in
+    *.tsx) printf '\003\000' ;; *.jsx) printf '\002\000' ;;
+    *.ts | *.mts | *.cts) printf '\001\000' ;; *) printf '\004\000' ;;
+  esac
+}
 kind_byte() {
   case "$1" in
     *.d.ts) echo 12 ;; *.d.mts) echo 13 ;; *.d.cts) echo 14 ;;
@@ -68,27 +76,34 @@ kind_byte() {
   esac
 }
 seed_sources() {
-  local n=0 file byte
+  local n=0 file byte extra=()
+  local dirs=("$core/test" "$core/tools/conformance/.cache")
+  IFS=: read -r -a extra <<<"${VORN_FUZZ_SEED_DIRS:-}"
+  dirs+=("${extra[@]}")
   while IFS= read -r -d '' file; do
     byte=$(kind_byte "$file")
     [ -z "$byte" ] && continue
-    { printf "\\$(printf '%03o' "$byte")"; cat "$file"; } >"$seeds/src$n"
+    if [ "$target" = lexer ]; then
+      { lexer_prefix "$file"; cat "$file"; } >"$seeds/src$n"
+    else
+      { printf "\\$(printf '%03o' "$byte")"; cat "$file"; } >"$seeds/src$n"
+    fi
     n=$((n + 1))
     [ $n -ge 3000 ] && break
-  done < <(find "$core/test" "$core/tools/conformance/.cache" -type f -size -64k \
+  done < <(find "${dirs[@]}" -type f -size -64k \
              \( -name '*.[cm]js' -o -name '*.js' -o -name '*.jsx' -o -name '*.ts' -o -name '*.[cm]ts' \
                 -o -name '*.tsx' \) -print0 2>/dev/null)
   echo "seeded $n source files"
 }
 case "$target" in
-  parse | semantic | compile) seed_sources ;;
+  lexer | parse | semantic | compile) seed_sources ;;
 esac
 
 dict=()
 [ -f "$fuzz_src/$target.dict" ] && dict=(-dict="$fuzz_src/$target.dict")
 max_len=4096
 case "$target" in
-  parse | semantic | compile)
+  lexer | parse | semantic | compile)
     dict=(-dict="$fuzz_src/js.dict")
     max_len=16384
     ;;
