@@ -554,8 +554,12 @@ void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
     return;
   }
   position_ = i;
-  current_.value = std::string_view(data + name_start, i - name_start);
-  current_.kind = kind == TokenKind::Identifier ? keyword_kind(current_.value) : kind;
+  uint32_t length = i - name_start;
+  current_.value = std::string_view(data + name_start, length);
+  // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup.
+  bool maybe_keyword = kind == TokenKind::Identifier && length >= 2 && length <= kLongestKeyword &&
+                       data[name_start] >= 'a' && data[name_start] <= 'z';
+  current_.kind = maybe_keyword ? keyword_kind(current_.value) : kind;
 }
 
 // Reads `\uXXXX` or `\u{X...}` at position_ (on the backslash); false if malformed.

@@ -30,7 +30,7 @@ constexpr auto kKeywords = [] {
   return entries;
 }();
 
-constexpr size_t kMaxKeywordLength = 11;
+constexpr size_t kMaxKeywordLength = kLongestKeyword;
 
 struct Bucket {
   uint8_t first = 0;

@@ -3,6 +3,7 @@
 // spellings; the kinds are ordered in groups so that the predicates below are range checks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -115,6 +116,9 @@ inline bool is_assignment_operator(TokenKind kind) {
 // The spelling of a punctuator or keyword, or a description of a literal ("string literal"),
 // for error messages.
 std::string_view token_kind_text(TokenKind kind);
+
+// Every keyword is 2 to this many lowercase ASCII letters.
+inline constexpr size_t kLongestKeyword = 11;
 
 // The keyword kind a name spells, or Identifier. No hashing: a switch on length and bytes.
 TokenKind keyword_kind(std::string_view name);
