@@ -259,6 +259,7 @@ ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow
   ctx_.allow_return = true;
   ctx_.in_async = arrow->is_async;
   ctx_.in_generator = false;
+  ctx_.in_parameters = false;
   ctx_.in_loop = false;
   ctx_.in_switch = false;
   ctx_.top_level = false;

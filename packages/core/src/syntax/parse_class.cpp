@@ -29,6 +29,56 @@ bool key_is(const Node *key, std::string_view name) {
 
 } // namespace
 
+void Parser::use_private_name(const PrivateIdentifier *id) {
+  if (class_depth_ == 0 && !ctx_.ambient) {
+    error_at(id->start, "Private field '#" + std::string(id->name) +
+                            "' must be declared in an enclosing class");
+    return;
+  }
+  private_uses_.push_back(PrivateName{id->name, id->start, PrivateKind::Field, false});
+}
+
+// A private name may be declared once per class, except for a getter and setter pair.
+void Parser::declare_private_name(const PrivateIdentifier *id, PrivateKind kind, bool is_static) {
+  for (size_t i = private_names_.size(); i > 0; --i) {
+    PrivateName &other = private_names_[i - 1];
+    if (other.kind == PrivateKind::Method && other.offset == UINT32_MAX)
+      break; // class marker
+    if (other.name != id->name)
+      continue;
+    bool pair = other.is_static == is_static &&
+                ((other.kind == PrivateKind::Getter && kind == PrivateKind::Setter) ||
+                 (other.kind == PrivateKind::Setter && kind == PrivateKind::Getter));
+    if (!pair) {
+      error_at(id->start, "Identifier '#" + std::string(id->name) + "' has already been declared");
+      return;
+    }
+    other.kind = PrivateKind::Field; // a completed pair admits no third accessor
+  }
+  private_names_.push_back(PrivateName{id->name, id->start, kind, is_static});
+}
+
+// At the end of a class body: references to its names are resolved; the others wait for an
+// enclosing class, or are errors at the outermost one.
+void Parser::resolve_private_names(size_t names_start, size_t uses_start) {
+  size_t kept = uses_start;
+  for (size_t i = uses_start; i < private_uses_.size(); ++i) {
+    bool declared = false;
+    for (size_t j = names_start; j < private_names_.size() && !declared; ++j) {
+      declared = private_names_[j].name == private_uses_[i].name;
+    }
+    if (!declared)
+      private_uses_[kept++] = private_uses_[i];
+  }
+  private_uses_.resize(kept);
+  private_names_.resize(names_start > 0 ? names_start - 1 : 0);
+  if (class_depth_ == 0 && kept > uses_start && !ctx_.ambient) {
+    const PrivateName &use = private_uses_[uses_start];
+    error_at(use.offset, "Private field '#" + std::string(use.name) +
+                             "' must be declared in an enclosing class");
+  }
+}
+
 List<Decorator> Parser::parse_decorators() {
   size_t mark = list_mark();
   while (at(TokenKind::At)) {
@@ -162,6 +212,11 @@ Class *Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
   if (!expect(TokenKind::LBrace))
     return cls;
   ctx_.in_derived_class = cls->super_class != nullptr;
+  // A marker entry separates this class's private names from those of enclosing classes.
+  private_names_.push_back(PrivateName{{}, UINT32_MAX, PrivateKind::Method, false});
+  size_t names_start = private_names_.size();
+  size_t uses_start = private_uses_.size();
+  ++class_depth_;
   size_t mark = list_mark();
   bool has_constructor = false;
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
@@ -181,6 +236,9 @@ Class *Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
   }
   expect(TokenKind::RBrace);
   cls->body = node_list_from(mark);
+  --class_depth_;
+  if (!failed_)
+    resolve_private_names(names_start, uses_start);
   return finish(cls);
 }
 
@@ -208,6 +266,7 @@ Node *Parser::parse_static_block(uint32_t start) {
   auto *block = make<StaticBlock>(start);
   ContextScope scope(*this);
   ctx_.in_static_block = true;
+  ctx_.in_parameters = false;
   ctx_.in_class_field = false;
   ctx_.in_function = false;
   ctx_.allow_return = false;
@@ -257,9 +316,17 @@ Node *Parser::parse_class_member() {
   }
   bool computed = false;
   Node *key = parse_property_key(computed, true);
-  if (auto *priv = key->as<PrivateIdentifier>(); priv != nullptr && priv->name == "constructor") {
-    error_at(key->start, "Classes may not have a private field named '#constructor'");
-    return key;
+  if (auto *priv = key->as<PrivateIdentifier>()) {
+    if (priv->name == "constructor") {
+      error_at(key->start, "Classes may not have a private field named '#constructor'");
+      return key;
+    }
+    bool method = at(TokenKind::LParen) || at(TokenKind::Less) || is_async || is_generator;
+    PrivateKind pkind = mkind == MethodKind::Getter   ? PrivateKind::Getter
+                        : mkind == MethodKind::Setter ? PrivateKind::Setter
+                        : method                      ? PrivateKind::Method
+                                                      : PrivateKind::Field;
+    declare_private_name(priv, pkind, mods.is_static);
   }
   bool optional = false;
   bool definite = false;
@@ -281,6 +348,10 @@ Node *Parser::parse_class_member() {
     method->is_override = mods.is_override;
     method->accessibility = mods.accessibility;
     method->optional = optional;
+    if (mods.is_static && !computed && key_is(key, "prototype")) {
+      error_at(key->start, "Classes may not have a static property named 'prototype'");
+      return method;
+    }
     bool is_constructor = !mods.is_static && !computed && key_is(key, "constructor");
     if (is_constructor) {
       if (mkind != MethodKind::Method || is_async || is_generator) {
@@ -323,6 +394,7 @@ Node *Parser::parse_class_member() {
   if (eat(TokenKind::Equal)) {
     ContextScope scope(*this);
     ctx_.in_class_field = true;
+    ctx_.in_parameters = false;
     ctx_.in_static_block = false;
     ctx_.in_async = false;
     ctx_.in_generator = false;

@@ -256,6 +256,10 @@ Node *Parser::parse_assignment_or_cover() {
 
 Node *Parser::parse_yield() {
   uint32_t start = tok().start;
+  if (ctx_.in_parameters) {
+    error_at(start, "Yield expression not allowed in formal parameter");
+    return error_node();
+  }
   advance();
   auto *y = make<YieldExpression>(start);
   if (!tok().newline_before) {
@@ -299,6 +303,7 @@ Node *Parser::parse_binary_operand() {
     // `#x in obj`: the only place a private name stands alone.
     uint32_t start = tok().start;
     PrivateIdentifier *name = parse_private_identifier();
+    use_private_name(name);
     if (!at(TokenKind::In) || !ctx_.allow_in) {
       error_expected("'in'");
       return name;
@@ -414,6 +419,10 @@ bool Parser::await_is_operator() const {
 
 Node *Parser::parse_await() {
   uint32_t start = tok().start;
+  if (ctx_.in_parameters && ctx_.in_async) {
+    error_at(start, "'await' is not allowed in async function parameters");
+    return error_node();
+  }
   if (!ctx_.in_function && !ctx_.in_async)
     saw_module_syntax_ = true;
   advance();
@@ -580,6 +589,7 @@ Node *Parser::parse_member_access(Node *expr, uint32_t start, bool optional) {
     auto *field = make<PrivateFieldExpression>(start);
     field->object = expr;
     field->field = parse_private_identifier();
+    use_private_name(field->field);
     field->optional = optional;
     return finish(field);
   }

@@ -125,6 +125,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
   ctx_.in_async = is_async;
   ctx_.in_generator = fn->is_generator;
   ctx_.in_class_field = false;
+  ctx_.in_parameters = false;
   ctx_.in_static_block = false;
   ctx_.allow_new_target = true;
   ctx_.allow_super_call = false;
@@ -140,7 +141,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
     ctx_.ambient = true;
   fn->type_parameters = parse_type_parameters_opt();
   fn->params_start = tok().start;
-  ParamList params = parse_formal_parameters();
+  ParamList params = parse_parameters_of(fn);
   fn->params = params.params;
   fn->this_type = params.this_type;
   fn->return_type = parse_return_type_opt();
@@ -170,6 +171,7 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
   ctx_.in_async = is_async;
   ctx_.in_generator = is_generator;
   ctx_.in_class_field = false;
+  ctx_.in_parameters = false;
   ctx_.in_static_block = false;
   ctx_.allow_new_target = true;
   ctx_.allow_super_property = true;
@@ -184,7 +186,7 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
   ctx_.label_base = static_cast<uint32_t>(labels_.size());
   fn->type_parameters = parse_type_parameters_opt();
   fn->params_start = tok().start;
-  ParamList params = parse_formal_parameters();
+  ParamList params = parse_parameters_of(fn);
   fn->params = params.params;
   fn->this_type = params.this_type;
   fn->return_type = parse_return_type_opt();
@@ -205,6 +207,14 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
     expect(TokenKind::LBrace);
   }
   return finish(fn);
+}
+
+// The parameters of a function or method: its own `await`/`yield` rules apply, and neither
+// operator may appear in them.
+ParamList Parser::parse_parameters_of(const Function *fn) {
+  ContextScope scope(*this);
+  ctx_.in_parameters = fn->is_async || fn->is_generator;
+  return parse_formal_parameters();
 }
 
 ParamList Parser::parse_formal_parameters() {

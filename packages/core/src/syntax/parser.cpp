@@ -171,8 +171,17 @@ Node *Parser::error_node() {
 // ---- speculation ----------------------------------------------------------------------------
 
 Parser::Snapshot Parser::snapshot() {
-  return Snapshot{lexer_.checkpoint(), prev_end_, errors_.size(),
-                  scratch_.size(),     failed_,   saw_module_syntax_};
+  Snapshot s;
+  s.lexer = lexer_.checkpoint();
+  s.prev_end = prev_end_;
+  s.errors = errors_.size();
+  s.scratch = scratch_.size();
+  s.failed = failed_;
+  s.saw_module_syntax = saw_module_syntax_;
+  s.private_uses = static_cast<uint32_t>(private_uses_.size());
+  s.private_names = static_cast<uint32_t>(private_names_.size());
+  s.class_depth = class_depth_;
+  return s;
 }
 
 void Parser::rewind(const Snapshot &s) {
@@ -184,6 +193,9 @@ void Parser::rewind(const Snapshot &s) {
   scratch_.resize(s.scratch);
   failed_ = s.failed;
   saw_module_syntax_ = s.saw_module_syntax;
+  private_uses_.resize(s.private_uses);
+  private_names_.resize(s.private_names);
+  class_depth_ = s.class_depth;
 }
 
 // ---- program --------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ struct ParseContext {
   bool in_loop = false;                // continue / break without label
   bool in_switch = false;              // break without label
   bool top_level = true;               // import / export declarations
+  bool in_parameters = false;          // `await` and `yield` expressions are errors in parameters
   bool in_derived_class = false;       // constructors may call super()
   bool in_decorator = false;           // `@a[b]` stops before `[` (a computed member key follows)
   // TypeScript: in the `?` branch of a conditional, an arrow with a return type must be
@@ -161,6 +162,9 @@ public:
     size_t scratch;
     bool failed;
     bool saw_module_syntax;
+    uint32_t private_uses;
+    uint32_t private_names;
+    uint32_t class_depth;
   };
   Snapshot snapshot();
   void rewind(const Snapshot &s);
@@ -362,6 +366,21 @@ private:
   // literal turns out to be an assignment pattern.
   uint32_t cover_error_at_ = UINT32_MAX;
   const char *cover_error_ = nullptr;
+  // Private names: declared ones of the enclosing class bodies, and references not yet matched
+  // to a declaration (resolved when their class body ends).
+  enum class PrivateKind : uint8_t { Field, Method, Getter, Setter };
+  struct PrivateName {
+    std::string_view name;
+    uint32_t offset;
+    PrivateKind kind;
+    bool is_static;
+  };
+  std::vector<PrivateName> private_names_;
+  std::vector<PrivateName> private_uses_;
+  uint32_t class_depth_ = 0;
+  void use_private_name(const PrivateIdentifier *id);
+  void declare_private_name(const PrivateIdentifier *id, PrivateKind kind, bool is_static);
+  void resolve_private_names(size_t names_start, size_t uses_start);
   // Spread elements followed by a comma (an error once the literal becomes a pattern).
   std::vector<Node *> spreads_before_comma_;
 
@@ -399,6 +418,7 @@ private:
   ArrowFunctionExpression *parse_arrow_body(ArrowFunctionExpression *arrow, bool speculate_body);
   // Bodies and strictness
   BlockStatement *parse_body_block(bool &use_strict);
+  ParamList parse_parameters_of(const Function *fn);
   void check_params(List<FormalParameter> params, BindingIdentifier *id, bool use_strict,
                     bool was_strict, bool always_unique);
   void check_binding_name(const BindingIdentifier *id);

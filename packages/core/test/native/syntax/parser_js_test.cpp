@@ -117,6 +117,10 @@ const Case kFunctionsAndClasses[] = {
     {Kind::Js, "@a class A {} @a.b.c @d() @(e) class B { @f m() {} @g static x = 1; @h #p; }"},
     {Kind::Mjs, "@a export class A {} export @b class B {} export default @c class {}"},
     {Kind::Js, "x = { m() { return super.x; }, get y() { return super.y; } };"},
+    {Kind::Js, "class A { get #a() { return 1 } set #a(v) {} static #b() {} m() { "
+               "return class { n() { return this.#c + A.#b(); } }; } #c; }"},
+    {Kind::Js, "function* g(a = function* () { yield 1; }) {} async function f(a = async () => "
+               "{ await 1; }) {}"},
 };
 INSTANTIATE_TEST_SUITE_P(FunctionsAndClasses, Accepts, ::testing::ValuesIn(kFunctionsAndClasses));
 
@@ -217,6 +221,13 @@ const Reject kErrors[] = {
     {Kind::Js, "class A { async constructor() {} }", "Class constructor may not be"},
     {Kind::Js, "class A { x = arguments }", "'arguments' is not allowed in class field"},
     {Kind::Js, "class A { m() { delete this.#x } #x }", "Private fields can not be deleted"},
+    {Kind::Js, "class A { m() { return this.#x; } }", "'#x' must be declared in an enclosing"},
+    {Kind::Js, "this.#x", "'#x' must be declared in an enclosing class"},
+    {Kind::Js, "class A { #x; #x; }", "'#x' has already been declared"},
+    {Kind::Js, "class A { get #x() {} set #x(v) {} get #x() {} }", "already been declared"},
+    {Kind::Js, "class A { static prototype() {} }", "static property named 'prototype'"},
+    {Kind::Js, "async function f(a = await 1) {}", "'await' is not allowed in async function"},
+    {Kind::Js, "function* g(a = yield) {}", "Yield expression not allowed in formal parameter"},
     {Kind::Js, "a?.b`c`", "Tagged template cannot be used in optional chain"},
     {Kind::Js, "new a?.b()", "Invalid optional chain from new expression"},
     {Kind::Js, "x = `\\unicode`", "Invalid escape sequence in template"},
