@@ -60,6 +60,50 @@ constexpr auto kTriviaStart = [] {
   return table;
 }();
 
+// What the first byte of a token starts: one table lookup picks the scanner.
+enum class Start : uint8_t {
+  Invalid,
+  Identifier,
+  Digit,
+  Quote,
+  Backtick,
+  Dot,
+  Hash,
+  Backslash,
+  Punctuator,
+  NonAscii
+};
+
+constexpr auto kStart = [] {
+  std::array<Start, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (kIdentifierByte[c])
+      table[c] = c >= '0' && c <= '9' ? Start::Digit : Start::Identifier;
+    if (c >= 0x80)
+      table[c] = Start::NonAscii;
+  }
+  for (char c : std::string_view("{}()[];,<>=!+-*/%&|^~?:@")) {
+    table[static_cast<unsigned char>(c)] = Start::Punctuator;
+  }
+  table['"'] = table['\''] = Start::Quote;
+  table['`'] = Start::Backtick;
+  table['.'] = Start::Dot;
+  table['#'] = Start::Hash;
+  table['\\'] = Start::Backslash;
+  return table;
+}();
+
+// The one-byte punctuators, the most frequent, need no look at the bytes after them.
+constexpr auto kSinglePunctuator = [] {
+  using K = TokenKind;
+  std::array<K, 256> table{};
+  table['{'] = K::LBrace, table['}'] = K::RBrace, table['('] = K::LParen;
+  table[')'] = K::RParen, table['['] = K::LBracket, table[']'] = K::RBracket;
+  table[';'] = K::Semicolon, table[','] = K::Comma, table[':'] = K::Colon;
+  table['~'] = K::Tilde, table['@'] = K::At;
+  return table;
+}();
+
 } // namespace
 
 Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &errors,
@@ -104,6 +148,20 @@ const Token &Lexer::next() {
     current_ = Token{};
     current_.newline_before = newline;
     current_.start = position_;
+    // The two most frequent starts are handled here, the rest in scan_token.
+    if (position_ < source_.size()) {
+      unsigned char c = static_cast<unsigned char>(source_[position_]);
+      Start start = kStart[c];
+      if (start == Start::Identifier) {
+        scan_identifier(TokenKind::Identifier, position_);
+        break;
+      }
+      if (start == Start::Punctuator && kSinglePunctuator[c] != TokenKind::EndOfFile) {
+        ++position_;
+        current_.kind = kSinglePunctuator[c];
+        break;
+      }
+    }
     if (scan_token())
       break;
   }
@@ -274,39 +332,6 @@ bool Lexer::skip_block_comment(uint32_t start) {
   return false;
 }
 
-// What the first byte of a token starts: one table lookup picks the scanner.
-enum class Start : uint8_t {
-  Invalid,
-  Identifier,
-  Digit,
-  Quote,
-  Backtick,
-  Dot,
-  Hash,
-  Backslash,
-  Punctuator,
-  NonAscii
-};
-
-constexpr auto kStart = [] {
-  std::array<Start, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    if (kIdentifierByte[c])
-      table[c] = c >= '0' && c <= '9' ? Start::Digit : Start::Identifier;
-    if (c >= 0x80)
-      table[c] = Start::NonAscii;
-  }
-  for (char c : std::string_view("{}()[];,<>=!+-*/%&|^~?:@")) {
-    table[static_cast<unsigned char>(c)] = Start::Punctuator;
-  }
-  table['"'] = table['\''] = Start::Quote;
-  table['`'] = Start::Backtick;
-  table['.'] = Start::Dot;
-  table['#'] = Start::Hash;
-  table['\\'] = Start::Backslash;
-  return table;
-}();
-
 // Scans one token at position_; false when it skipped an invalid character instead.
 bool Lexer::scan_token() {
   if (position_ >= source_.size()) {
@@ -377,18 +402,9 @@ void Lexer::skip_invalid_character() {
 // Maximal munch over the punctuators; `?.` before a digit is `?` then a number (`a?.5:b`).
 void Lexer::scan_punctuator(unsigned char c) {
   using K = TokenKind;
-  // The one-byte punctuators, the most frequent, need no look at the bytes after them.
-  static constexpr auto kSingle = [] {
-    std::array<K, 256> table{};
-    table['{'] = K::LBrace, table['}'] = K::RBrace, table['('] = K::LParen;
-    table[')'] = K::RParen, table['['] = K::LBracket, table[']'] = K::RBracket;
-    table[';'] = K::Semicolon, table[','] = K::Comma, table[':'] = K::Colon;
-    table['~'] = K::Tilde, table['@'] = K::At;
-    return table;
-  }();
-  if (kSingle[c] != K::EndOfFile) {
+  if (kSinglePunctuator[c] != K::EndOfFile) {
     ++position_;
-    current_.kind = kSingle[c];
+    current_.kind = kSinglePunctuator[c];
     return;
   }
   char c1 = at(position_ + 1), c2 = at(position_ + 2), c3 = at(position_ + 3);
