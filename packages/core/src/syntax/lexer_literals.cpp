@@ -86,6 +86,12 @@ uint32_t Lexer::scan_digits(int radix, bool &saw_8_or_9) {
   while (position_ < size) {
     char c = source_[position_];
     if (c == '_') {
+      if (at(position_ + 1) == '_') {
+        report(position_, "Multiple consecutive numeric separators are not permitted");
+        while (at(position_) == '_')
+          ++position_;
+        continue;
+      }
       bool ok = count > 0 && position_ + 1 < size && digit_value(source_[position_ + 1]) < radix;
       if (!ok)
         report(position_, "Numeric separators are not allowed here");

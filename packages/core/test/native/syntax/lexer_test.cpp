@@ -232,7 +232,7 @@ TEST(Lexer, InvalidNumbersReportWhere) {
     std::string_view source;
     std::string_view error;
   } cases[] = {
-      {"1__0", "1:2: Numeric separators are not allowed here"},
+      {"1__0", "1:2: Multiple consecutive numeric separators are not permitted"},
       {"1_", "1:2: Numeric separators are not allowed here"},
       {"1_.5", "1:2: Numeric separators are not allowed here"},
       {"1._5", "1:3: Numeric separators are not allowed here"},
