@@ -2,9 +2,19 @@
 // thrown error's shape.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 import { compileSync, makeTree, outcome, packageDir, removeTree } from './helpers.mjs';
+
+test('the module exports compileSync and nothing else', () => {
+  const native = createRequire(import.meta.url)(
+    process.env.VORN_TRANSLATE_NATIVE || path.join(packageDir, 'build', 'vorn_translate_native.node'),
+  );
+  assert.deepEqual(Object.keys(native), ['compileSync']);
+  assert.equal(native.compileSync.name, 'compileSync');
+  assert.equal(typeof compileSync, 'function');
+});
 
 test('arguments that are not arrays throw ArrayExpected', () => {
   const arrayLike = { length: 1, 0: 'src/**' };
