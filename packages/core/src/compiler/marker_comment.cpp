@@ -29,16 +29,15 @@ static uint32_t next_code_point(std::string_view text, size_t &i) {
   return c;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  size_t first = text.size(), last = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t at = i;
-    if (!is_white_space(next_code_point(text, i))) {
-      first = std::min(first, at);
-      last = i;
-    }
+// The offset of the first code point at or after `i` that is not White_Space.
+static size_t skip_white_space(std::string_view text, size_t i) {
+  while (i < text.size()) {
+    size_t next = i;
+    if (!is_white_space(next_code_point(text, next)))
+      break;
+    i = next;
   }
-  return first < last ? text.substr(first, last - first) : std::string_view();
+  return i;
 }
 
 const Comment *comment_before(const CompileContext &context, uint32_t position) {
@@ -53,7 +52,9 @@ bool is_marker_content(std::string_view source_text, const Comment &comment) {
     return false;
   std::string_view content =
       source_text.substr(comment.start + 2, comment.end - close - comment.start - 2);
-  content = trim_white_space(content);
+  // Only the leading trim matters: what follows the marker may be anything but "/", and
+  // trailing White_Space is not "/".
+  content.remove_prefix(skip_white_space(content, 0));
   if (!content.starts_with(kMarker))
     return false;
   return !content.substr(kMarker.size()).starts_with('/');
@@ -67,18 +68,23 @@ bool has_marker_comment(const CompileContext &context, uint32_t position) {
   const Comment *comment = comment_before(context, position);
   if (comment == nullptr || comment->trailing)
     return false;
-  if (!is_marker_content(context.source_text, *comment))
-    return false;
+  // The cheap test first: most calls are preceded by code, not by their comment.
   std::string_view between = context.source_text.substr(comment->end, position - comment->end);
-  return std::all_of(between.begin(), between.end(), is_ascii_space);
+  return std::all_of(between.begin(), between.end(), is_ascii_space) &&
+         is_marker_content(context.source_text, *comment);
 }
 
 bool has_jsx_marker_comment(const CompileContext &context, uint32_t position) {
   const Comment *comment = comment_before(context, position);
-  if (comment == nullptr || !is_marker_content(context.source_text, *comment))
+  if (comment == nullptr)
     return false;
   std::string_view between = context.source_text.substr(comment->end, position - comment->end);
-  return trim_white_space(between) == "}";
+  size_t brace = skip_white_space(between, 0);
+  if (brace == between.size() || between[brace] != '}' ||
+      skip_white_space(between, brace + 1) != between.size()) {
+    return false;
+  }
+  return is_marker_content(context.source_text, *comment);
 }
 
 } // namespace vorn::compiler

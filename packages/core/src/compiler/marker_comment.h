@@ -24,7 +24,4 @@ bool has_marker_comment(const CompileContext &context, uint32_t position);
 // only White_Space and one "}" stand between it and `position`.
 bool has_jsx_marker_comment(const CompileContext &context, uint32_t position);
 
-// `text` without leading and trailing Unicode White_Space.
-std::string_view trim_white_space(std::string_view text);
-
 } // namespace vorn::compiler
