@@ -511,6 +511,9 @@ TEST(Lexer, CheckpointRewindsTokensCommentsAndErrors) {
   Token peeked = lexer.peek();
   EXPECT_EQ(peeked.kind, K::String);
   EXPECT_EQ(lexer.current().value, "a");
+  EXPECT_TRUE(lexer.comments().empty());  // peeking leaves no comment behind
+  EXPECT_EQ(lexer.next().kind, K::String);
+  EXPECT_EQ(lexer.comments().size(), 1u);
 }
 
 TEST(Lexer, SplitGreaterAndLess) {
