@@ -334,6 +334,21 @@ public:
   // JSX in expression position; the current token is `<`.
   Node *parse_jsx_element_or_fragment();
 
+  // Cursor operations of the TypeScript and JSX grammar (parse_types.cpp, parse_jsx.cpp).
+  // The token after the current one, with its newline flag.
+  Token peek_token();
+  // The `<` or `>` of a type parameter or argument list. A longer token that begins with it
+  // (`<<`, `>>`, `>=`, `>>=`, ...) is split: its first character is consumed and the rest
+  // becomes the current token. Returns false, consuming nothing, at any other token.
+  bool eat_less_split();
+  bool eat_greater_split();
+  // The current token is the `}` that ends a template substitution: scans the template text
+  // after it as the current token.
+  void rescan_template_continuation();
+  // Consume the current token and scan the next one as inside a JSX tag, or among children.
+  void advance_jsx_tag();
+  void advance_jsx_child();
+
 private:
   Arena &arena_;
   std::string_view source_;
