@@ -862,7 +862,8 @@ struct TSInterfaceDeclaration : Node {
 
 struct TSEnumMember : Node {
   VORN_NODE(TSEnumMember)
-  Node* id = nullptr;           // IdentifierName or StringLiteral (or computed string)
+  Node* id = nullptr;  // IdentifierName, StringLiteral, NumericLiteral, or the expression of a
+                       // computed name (`['a']`)
   Node* initializer = nullptr;  // optional
 };
 
@@ -948,7 +949,8 @@ struct TSKeywordType : Node {
 struct TSThisType : Node { VORN_NODE(TSThisType) };
 
 // `A.B` in type position; left is an IdentifierReference (type position, or value position
-// inside `typeof`), a TSQualifiedName, or a TSImportType.
+// inside `typeof`), a ThisExpression (`typeof this.x`), a TSQualifiedName, or, in the
+// qualifier of an import type (`import("m").A.B`), an IdentifierName.
 struct TSQualifiedName : Node {
   VORN_NODE(TSQualifiedName)
   Node* left = nullptr;
@@ -964,7 +966,7 @@ struct TSTypeReference : Node {
 // `typeof x.y<T>`: the name refers to values.
 struct TSTypeQuery : Node {
   VORN_NODE(TSTypeQuery)
-  Node* expr_name = nullptr;  // IdentifierReference, TSQualifiedName or TSImportType
+  Node* expr_name = nullptr;  // IdentifierReference, ThisExpression, TSQualifiedName
   Node* type_arguments = nullptr;
 };
 
@@ -995,6 +997,7 @@ struct TSOptionalType : Node {
   Node* type = nullptr;
 };
 
+// `...T`; a labelled rest element `...name: T` holds a TSNamedTupleMember.
 struct TSRestType : Node {
   VORN_NODE(TSRestType)
   Node* type = nullptr;
