@@ -266,7 +266,7 @@ void take(ParseResult &result, Arena &arena, Parser &parser, Program *program) {
 
 } // namespace
 
-ParseResult parse_source(Arena &arena, std::string_view source, SourceKind kind) {
+ParseResult parse(Arena &arena, std::string_view source, SourceKind kind) {
   ParseResult result;
   if (source.size() >= kMaxSourceSize) {
     result.program = arena.make<Program>();

@@ -71,11 +71,6 @@ struct ParamList {
   uint32_t start = 0; // offset of the `(`
 };
 
-// What parse() does once the TypeScript and JSX grammar are in: until then parse() stays the
-// placeholder (the suites of the later layers skip without a parser) and the grammar's own
-// tests call this.
-ParseResult parse_source(Arena &arena, std::string_view source, SourceKind kind);
-
 class Parser {
 public:
   Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module);

@@ -145,7 +145,7 @@ TEST(Symbols, EveryBindingHasASymbol) {
     syntax::for_each_child(node, check);
   };
   check(analyzed.program);
-  EXPECT_EQ(bindings, 38u);
+  EXPECT_EQ(bindings, 36u);
   EXPECT_EQ(model.symbol_count, bindings + 2) << "each binding its own symbol, plus 2 members";
 }
 

@@ -58,7 +58,7 @@ inline const char *kind_name(Kind kind) {
 // A parsed snippet; the text outlives the tree, which views it.
 struct Parsed {
   Parsed(std::string source_text, Kind kind) : text(std::move(source_text)) {
-    result = parse_source(arena, text, source_kind(kind));
+    result = parse(arena, text, source_kind(kind));
   }
   bool ok() const { return result.errors.empty() && !result.panicked; }
   std::string first_error() const { return result.errors.empty() ? "" : result.errors[0]; }

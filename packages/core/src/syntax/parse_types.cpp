@@ -1,0 +1,1090 @@
+// TypeScript types: every type form, type parameters and arguments, the members of object
+// types and interfaces, and return types with type predicates. Decisions that need more than
+// one token of lookahead follow TypeScript's own parser, speculating with a snapshot that is
+// rewound afterwards; those probes live in functions of their own so that the recursive rules
+// keep small stack frames.
+#include <string_view>
+
+#include "syntax/parser_impl.h"
+#include "syntax/ts_grammar.h"
+
+namespace vorn::syntax {
+
+using K = TokenKind;
+using ts::is_greater_like;
+using ts::look_ahead;
+using ts::make_name;
+
+namespace {
+
+// Saves and restores whether a top-level `extends` is part of the current type (false) or ends
+// it (true: we are in the extends clause of a conditional type, `A extends B ? C : D`).
+class ConditionalExtends {
+public:
+  ConditionalExtends(Parser &p, bool in_extends) : p_(p), saved_(p.ctx().in_conditional_extends) {
+    p.ctx().in_conditional_extends = in_extends;
+  }
+  ~ConditionalExtends() { p_.ctx().in_conditional_extends = saved_; }
+  ConditionalExtends(const ConditionalExtends &) = delete;
+  ConditionalExtends &operator=(const ConditionalExtends &) = delete;
+
+private:
+  Parser &p_;
+  bool saved_;
+};
+
+bool keyword_type(TokenKind k, TSKeyword &out) {
+  switch (k) {
+  case K::Any:
+    out = TSKeyword::Any;
+    return true;
+  case K::Unknown:
+    out = TSKeyword::Unknown;
+    return true;
+  case K::NumberKw:
+    out = TSKeyword::Number;
+    return true;
+  case K::Bigint:
+    out = TSKeyword::BigInt;
+    return true;
+  case K::Boolean:
+    out = TSKeyword::Boolean;
+    return true;
+  case K::StringKw:
+    out = TSKeyword::String;
+    return true;
+  case K::SymbolKw:
+    out = TSKeyword::Symbol;
+    return true;
+  case K::Undefined:
+    out = TSKeyword::Undefined;
+    return true;
+  case K::Never:
+    out = TSKeyword::Never;
+    return true;
+  case K::ObjectKw:
+    out = TSKeyword::Object;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Modifier keywords that TypeScript's parser takes before members and parameters.
+bool is_modifier_kind(TokenKind k) {
+  switch (k) {
+  case K::Abstract:
+  case K::Accessor:
+  case K::Async:
+  case K::Const:
+  case K::Declare:
+  case K::Default:
+  case K::Export:
+  case K::In:
+  case K::Out:
+  case K::Override:
+  case K::Private:
+  case K::Protected:
+  case K::Public:
+  case K::Readonly:
+  case K::Static:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool is_literal_property_name(TokenKind k) {
+  return is_identifier_name(k) || k == K::String || k == K::Number || k == K::BigInt;
+}
+
+// What may follow a modifier: a property name, `[`, `{`, `*` or `...`.
+bool can_follow_modifier(TokenKind k) {
+  return k == K::LBracket || k == K::LBrace || k == K::Star || k == K::Ellipsis ||
+         is_literal_property_name(k);
+}
+
+// At a modifier keyword of a type member or type parameter: whether it acts as a modifier
+// (the next token is on the same line and can follow one) rather than as a name.
+bool modifier_applies(Parser &p) {
+  if (p.at(K::Static))
+    return can_follow_modifier(p.peek());
+  Token next = p.peek_token();
+  return !next.newline_before && can_follow_modifier(next.kind);
+}
+
+Node *parse_union_type(Parser &p);
+Node *parse_type_operator(Parser &p);
+Node *parse_non_array_type(Parser &p);
+Node *parse_type_or_predicate(Parser &p);
+
+bool at_type_arguments_start(Parser &p) {
+  return !p.tok().newline_before && (p.at(K::Less) || p.at(K::ShiftLeft));
+}
+
+Node *parse_type_reference(Parser &p) {
+  auto *node = p.make<TSTypeReference>(p.tok().start);
+  node->type_name = ts::parse_entity_name(p, true);
+  if (at_type_arguments_start(p))
+    node->type_arguments = ts::parse_type_argument_list(p, false);
+  return p.finish(node);
+}
+
+// ---- lookahead probes -----------------------------------------------------------------------
+
+// After `(`: whether this is a function type's parameter list rather than a parenthesized type.
+bool probe_function_type_parens(Parser &p) {
+  p.advance(); // (
+  if (p.at(K::RParen) || p.at(K::Ellipsis))
+    return true;
+  while (is_modifier_kind(p.kind()) && modifier_applies(p))
+    p.advance();
+  if (p.at_identifier() || p.at(K::This)) {
+    p.advance();
+  } else if (p.at(K::LBracket) || p.at(K::LBrace)) {
+    p.parse_binding_pattern();
+    if (p.failed())
+      return false;
+  } else {
+    return false;
+  }
+  switch (p.kind()) {
+  case K::Colon:
+  case K::Comma:
+  case K::Question:
+  case K::Equal:
+    return true;
+  case K::RParen:
+    p.advance();
+    return p.at(K::Arrow);
+  default:
+    return false;
+  }
+}
+
+bool at_function_type_start(Parser &p) {
+  switch (p.kind()) {
+  case K::Less:
+  case K::New:
+    return true;
+  case K::LParen:
+    return look_ahead(p, [&] { return probe_function_type_parens(p); });
+  case K::Abstract:
+    return p.peek() == K::New;
+  default:
+    return false;
+  }
+}
+
+// After `{`: `[K in`, optionally preceded by `readonly`, `+readonly` or `-readonly`.
+bool probe_mapped_type(Parser &p) {
+  p.advance(); // {
+  if (p.at(K::Plus) || p.at(K::Minus)) {
+    p.advance();
+    return p.at(K::Readonly);
+  }
+  if (p.at(K::Readonly))
+    p.advance();
+  if (!p.at(K::LBracket))
+    return false;
+  p.advance();
+  if (!p.at_identifier())
+    return false;
+  p.advance();
+  return p.at(K::In);
+}
+
+// At `[` in an object type or class body: an index signature `[key: T]` rather than a computed
+// property name.
+bool probe_index_signature(Parser &p) {
+  p.advance(); // [
+  if (p.at(K::Ellipsis) || p.at(K::RBracket))
+    return true;
+  if (is_modifier_kind(p.kind())) {
+    p.advance();
+    return p.at_identifier();
+  }
+  if (!p.at_identifier())
+    return false;
+  p.advance();
+  if (p.at(K::Colon) || p.at(K::Comma))
+    return true;
+  if (!p.at(K::Question))
+    return false;
+  p.advance();
+  return p.at(K::Colon) || p.at(K::Comma) || p.at(K::RBracket);
+}
+
+// In a tuple: `name:`, `name?:`, `...name:` label an element.
+bool probe_tuple_label(Parser &p) {
+  if (p.at(K::Ellipsis))
+    p.advance();
+  if (!p.at_identifier_name())
+    return false;
+  p.advance();
+  if (p.at(K::Question))
+    p.advance();
+  return p.at(K::Colon);
+}
+
+// ---- type forms -----------------------------------------------------------------------------
+
+Node *parse_function_type(Parser &p) {
+  uint32_t start = p.tok().start;
+  bool is_abstract = p.eat(K::Abstract);
+  bool is_constructor = p.eat(K::New);
+  Node *type_parameters = p.parse_type_parameters_opt();
+  if (!p.at(K::LParen)) {
+    p.error_expected("'('");
+    return p.error_node();
+  }
+  ParamList params = p.parse_formal_parameters();
+  p.expect(K::Arrow);
+  Node *return_type = parse_type_or_predicate(p);
+  if (is_constructor) {
+    auto *node = p.make<TSConstructorType>(start);
+    node->type_parameters = type_parameters;
+    node->params = params.params;
+    node->return_type = return_type;
+    node->is_abstract = is_abstract;
+    return p.finish(node);
+  }
+  auto *node = p.make<TSFunctionType>(start);
+  node->type_parameters = type_parameters;
+  node->this_type = params.this_type;
+  node->params = params.params;
+  node->return_type = return_type;
+  return p.finish(node);
+}
+
+// After `|` or `&`: TypeScript rejects a bare function type as a member.
+Node *parse_constituent(Parser &p, Node *(*parse_member)(Parser &), bool in_union) {
+  if (at_function_type_start(p)) {
+    p.error_at(p.tok().start, in_union ? "Function type notation must be parenthesized when "
+                                         "used in a union type"
+                                       : "Function type notation must be parenthesized when "
+                                         "used in an intersection type");
+    return p.error_node();
+  }
+  return parse_member(p);
+}
+
+// `A | B | C` or `A & B & C`, with an optional leading operator.
+template <class T> Node *parse_list_type(Parser &p, TokenKind op, Node *(*parse_member)(Parser &)) {
+  const bool in_union = op == K::Pipe;
+  uint32_t start = p.tok().start;
+  bool leading = p.eat(op);
+  Node *first = leading ? parse_constituent(p, parse_member, in_union) : parse_member(p);
+  if (!p.at(op))
+    return first;
+  size_t mark = p.list_mark();
+  p.list_push(first);
+  while (p.eat(op))
+    p.list_push(parse_constituent(p, parse_member, in_union));
+  auto *node = p.make<T>(start);
+  node->types = p.node_list_from(mark);
+  return p.finish(node);
+}
+
+Node *parse_intersection_type(Parser &p) {
+  return parse_list_type<TSIntersectionType>(p, K::Amp, parse_type_operator);
+}
+
+Node *parse_union_type(Parser &p) {
+  return parse_list_type<TSUnionType>(p, K::Pipe, parse_intersection_type);
+}
+
+// `extends C` after `infer X`. In the check position of a conditional the `extends` belongs to
+// the conditional instead (`infer U extends C ? A : B`): then nothing is consumed.
+[[gnu::noinline]] Node *parse_infer_constraint(Parser &p) {
+  Parser::Snapshot s = p.snapshot();
+  p.advance(); // extends
+  Node *constraint;
+  {
+    ConditionalExtends scope(p, true);
+    constraint = p.parse_type();
+  }
+  if (p.ctx().in_conditional_extends || !p.at(K::Question))
+    return constraint;
+  p.rewind(s);
+  return nullptr;
+}
+
+Node *parse_infer_type(Parser &p) {
+  auto *node = p.make<TSInferType>(p.tok().start);
+  p.advance(); // infer
+  auto *param = p.make<TSTypeParameter>(p.tok().start);
+  param->name = p.parse_binding_identifier();
+  if (p.at(K::Extends))
+    param->constraint = parse_infer_constraint(p);
+  node->type_parameter = p.finish(param);
+  return p.finish(node);
+}
+
+Node *parse_type_operator(Parser &p) {
+  TSTypeOperatorKind op;
+  switch (p.kind()) {
+  case K::Keyof:
+    op = TSTypeOperatorKind::Keyof;
+    break;
+  case K::Unique:
+    op = TSTypeOperatorKind::Unique;
+    break;
+  case K::Readonly:
+    op = TSTypeOperatorKind::Readonly;
+    break;
+  case K::Infer:
+    return parse_infer_type(p);
+  default: {
+    ConditionalExtends scope(p, false);
+    return parse_non_array_type(p);
+  }
+  }
+  Parser::Nesting guard(p);
+  if (!guard)
+    return p.error_node();
+  auto *node = p.make<TSTypeOperator>(p.tok().start);
+  node->op = op;
+  p.advance();
+  node->type = parse_type_operator(p);
+  return p.finish(node);
+}
+
+// Postfix `[]` and `[K]`, which never continue on a new line.
+Node *parse_postfix(Parser &p, Node *type) {
+  while (p.at(K::LBracket) && !p.tok().newline_before) {
+    p.advance();
+    if (p.eat(K::RBracket)) {
+      auto *array = p.make<TSArrayType>(type->start);
+      array->element_type = type;
+      type = p.finish(array);
+      continue;
+    }
+    auto *access = p.make<TSIndexedAccessType>(type->start);
+    access->object_type = type;
+    access->index_type = p.parse_type();
+    p.expect(K::RBracket);
+    type = p.finish(access);
+  }
+  return type;
+}
+
+Node *parse_literal_type(Parser &p) {
+  auto *node = p.make<TSLiteralType>(p.tok().start);
+  if (p.at(K::Minus)) {
+    auto *negative = p.make<UnaryExpression>(p.tok().start);
+    negative->op = UnaryOperator::Minus;
+    p.advance();
+    negative->argument = p.parse_literal();
+    node->literal = p.finish(negative);
+  } else if (p.at(K::NoSubstitutionTemplate)) {
+    node->literal = p.parse_template_literal(false);
+  } else {
+    node->literal = p.parse_literal();
+  }
+  return p.finish(node);
+}
+
+// `asserts x`, `asserts x is T`, `asserts this is T`.
+Node *parse_asserts_predicate(Parser &p) {
+  auto *node = p.make<TSTypePredicate>(p.tok().start);
+  node->asserts = true;
+  p.advance(); // asserts
+  if (p.at(K::This)) {
+    auto *self = p.make<TSThisType>(p.tok().start);
+    p.advance();
+    node->parameter_name = p.finish(self);
+  } else {
+    node->parameter_name = make_name<IdentifierName>(p);
+  }
+  if (p.eat(K::Is))
+    node->type = p.parse_type();
+  return p.finish(node);
+}
+
+Node *parse_this_type(Parser &p) {
+  auto *self = p.make<TSThisType>(p.tok().start);
+  p.advance();
+  p.finish(self);
+  if (!p.at(K::Is) || p.tok().newline_before)
+    return self;
+  auto *node = p.make<TSTypePredicate>(self->start);
+  p.advance(); // is
+  node->parameter_name = self;
+  node->type = p.parse_type();
+  return p.finish(node);
+}
+
+Node *parse_import_type(Parser &p, uint32_t start, bool is_type_of) {
+  auto *node = p.make<TSImportType>(start);
+  node->is_type_of = is_type_of;
+  p.expect(K::Import);
+  p.expect(K::LParen);
+  node->argument = p.parse_type();
+  if (p.eat(K::Comma) && !p.at(K::RParen))
+    node->options = p.parse_object_literal();
+  p.expect(K::RParen);
+  if (p.eat(K::Dot)) {
+    Node *qualifier = p.parse_identifier_name();
+    while (p.eat(K::Dot)) {
+      auto *qualified = p.make<TSQualifiedName>(qualifier->start);
+      qualified->left = qualifier;
+      qualified->right = p.parse_identifier_name();
+      qualifier = p.finish(qualified);
+    }
+    node->qualifier = qualifier;
+  }
+  if (at_type_arguments_start(p))
+    node->type_arguments = ts::parse_type_argument_list(p, false);
+  return p.finish(node);
+}
+
+Node *parse_type_query(Parser &p) {
+  uint32_t start = p.tok().start;
+  p.advance(); // typeof
+  if (p.at(K::Import))
+    return parse_import_type(p, start, true);
+  auto *node = p.make<TSTypeQuery>(start);
+  node->expr_name = ts::parse_entity_name(p, false);
+  if (!p.tok().newline_before && p.at(K::Less)) {
+    node->type_arguments = ts::parse_type_argument_list(p, false);
+  }
+  return p.finish(node);
+}
+
+// `` `a${T}b${U}c` ``: the current token is the template head.
+Node *parse_template_literal_type(Parser &p) {
+  auto *node = p.make<TSTemplateLiteralType>(p.tok().start);
+  // Quasis and types alternate on the scratch stack; they are split into two lists after.
+  size_t mark = p.list_mark();
+  p.list_push(p.parse_template_element(false));
+  for (;;) {
+    Node *type = p.parse_type();
+    if (!p.at(K::RBrace)) {
+      p.error_expected("'}'");
+      break;
+    }
+    p.rescan_template_continuation();
+    bool tail = p.at(K::TemplateTail);
+    p.list_push(type);
+    p.list_push(p.parse_template_element(false));
+    if (tail || p.failed())
+      break;
+  }
+  NodeList all = p.node_list_from(mark);
+  size_t quasis = p.list_mark();
+  for (uint32_t i = 0; i < all.size; i += 2)
+    p.list_push(all[i]);
+  node->quasis = p.list_from<TemplateElement>(quasis);
+  size_t types = p.list_mark();
+  for (uint32_t i = 1; i < all.size; i += 2)
+    p.list_push(all[i]);
+  node->types = p.node_list_from(types);
+  return p.finish(node);
+}
+
+Node *parse_parenthesized_type(Parser &p) {
+  auto *node = p.make<TSParenthesizedType>(p.tok().start);
+  p.advance(); // (
+  node->type = p.parse_type();
+  p.expect(K::RParen);
+  return p.finish(node);
+}
+
+Node *parse_tuple_element(Parser &p) {
+  uint32_t start = p.tok().start;
+  if (look_ahead(p, [&] { return probe_tuple_label(p); })) {
+    bool rest = p.eat(K::Ellipsis);
+    auto *member = p.make<TSNamedTupleMember>(p.tok().start);
+    member->label = make_name<IdentifierName>(p);
+    member->optional = p.eat(K::Question);
+    p.expect(K::Colon);
+    member->element_type = p.parse_type();
+    p.finish(member);
+    if (!rest)
+      return member;
+    auto *node = p.make<TSRestType>(start);
+    node->type = member;
+    return p.finish(node);
+  }
+  if (p.eat(K::Ellipsis)) {
+    auto *node = p.make<TSRestType>(start);
+    node->type = p.parse_type();
+    return p.finish(node);
+  }
+  Node *type = p.parse_type();
+  if (!p.at(K::Question))
+    return type;
+  p.advance();
+  auto *node = p.make<TSOptionalType>(start);
+  node->type = type;
+  return p.finish(node);
+}
+
+Node *parse_tuple_type(Parser &p) {
+  auto *node = p.make<TSTupleType>(p.tok().start);
+  p.advance(); // [
+  size_t mark = p.list_mark();
+  while (!p.at(K::RBracket) && !p.at(K::EndOfFile)) {
+    p.list_push(parse_tuple_element(p));
+    if (!p.eat(K::Comma))
+      break;
+  }
+  node->element_types = p.node_list_from(mark);
+  p.expect(K::RBracket);
+  return p.finish(node);
+}
+
+// `+`, `-` or nothing before `readonly` / `?` in a mapped type.
+TSMappedModifier parse_mapped_modifier(Parser &p, TokenKind word) {
+  TSMappedModifier modifier = TSMappedModifier::Present;
+  if (p.eat(K::Plus)) {
+    modifier = TSMappedModifier::Plus;
+  } else if (p.eat(K::Minus)) {
+    modifier = TSMappedModifier::Minus;
+  } else if (!p.at(word)) {
+    return TSMappedModifier::None;
+  }
+  p.expect(word);
+  return modifier;
+}
+
+Node *parse_mapped_type(Parser &p) {
+  auto *node = p.make<TSMappedType>(p.tok().start);
+  p.advance(); // {
+  node->readonly = parse_mapped_modifier(p, K::Readonly);
+  p.expect(K::LBracket);
+  auto *param = p.make<TSTypeParameter>(p.tok().start);
+  param->name = p.parse_binding_identifier();
+  p.expect(K::In);
+  param->constraint = p.parse_type();
+  node->type_parameter = p.finish(param);
+  if (p.eat(K::As))
+    node->name_type = p.parse_type();
+  p.expect(K::RBracket);
+  node->optional = parse_mapped_modifier(p, K::Question);
+  node->type_annotation = p.parse_type_annotation_opt();
+  p.semicolon();
+  // TypeScript parses members after the mapping and leaves their rejection to the checker.
+  while (!p.at(K::RBrace) && !p.at(K::EndOfFile))
+    ts::parse_type_member(p);
+  p.expect(K::RBrace);
+  return p.finish(node);
+}
+
+Node *parse_type_literal(Parser &p) {
+  auto *node = p.make<TSTypeLiteral>(p.tok().start);
+  p.advance(); // {
+  size_t mark = p.list_mark();
+  while (!p.at(K::RBrace) && !p.at(K::EndOfFile))
+    p.list_push(ts::parse_type_member(p));
+  node->members = p.node_list_from(mark);
+  p.expect(K::RBrace);
+  return p.finish(node);
+}
+
+Node *parse_non_array_type(Parser &p) {
+  return parse_postfix(p, [&]() -> Node * {
+    uint32_t start = p.tok().start;
+    TSKeyword keyword;
+    if (keyword_type(p.kind(), keyword) && p.peek() != K::Dot) {
+      auto *node = p.make<TSKeywordType>(start);
+      node->keyword = keyword;
+      p.advance();
+      return p.finish(node);
+    }
+    switch (p.kind()) {
+    case K::Void:
+    case K::Null: {
+      auto *node = p.make<TSKeywordType>(start);
+      node->keyword = p.at(K::Void) ? TSKeyword::Void : TSKeyword::Null;
+      p.advance();
+      return p.finish(node);
+    }
+    case K::String:
+    case K::Number:
+    case K::BigInt:
+    case K::True:
+    case K::False:
+    case K::NoSubstitutionTemplate:
+      return parse_literal_type(p);
+    case K::Minus:
+      if (p.peek() == K::Number || p.peek() == K::BigInt)
+        return parse_literal_type(p);
+      return parse_type_reference(p);
+    case K::This:
+      return parse_this_type(p);
+    case K::Typeof:
+      return parse_type_query(p);
+    case K::LBrace:
+      if (look_ahead(p, [&] { return probe_mapped_type(p); }))
+        return parse_mapped_type(p);
+      return parse_type_literal(p);
+    case K::LBracket:
+      return parse_tuple_type(p);
+    case K::LParen:
+      return parse_parenthesized_type(p);
+    case K::Import:
+      return parse_import_type(p, start, false);
+    case K::Asserts: {
+      Token next = p.peek_token();
+      if (!next.newline_before && is_identifier_name(next.kind)) {
+        return parse_asserts_predicate(p);
+      }
+      return parse_type_reference(p);
+    }
+    case K::TemplateHead:
+      return parse_template_literal_type(p);
+    default:
+      return parse_type_reference(p);
+    }
+  }());
+}
+
+// A return type: a type, or a predicate `x is T`.
+Node *parse_type_or_predicate(Parser &p) {
+  ConditionalExtends scope(p, false);
+  if (p.at_identifier() && p.peek_is_on_same_line(K::Is)) {
+    auto *node = p.make<TSTypePredicate>(p.tok().start);
+    node->parameter_name = make_name<IdentifierName>(p);
+    p.advance(); // is
+    node->type = p.parse_type();
+    return p.finish(node);
+  }
+  return p.parse_type();
+}
+
+// ---- members of object types and interfaces -------------------------------------------------
+
+// `,` or `;` between members, or a line break / `}` standing for one.
+void parse_member_separator(Parser &p) {
+  if (!p.eat(K::Comma))
+    p.semicolon();
+}
+
+template <class T> T *parse_signature(Parser &p, T *node) {
+  node->type_parameters = p.parse_type_parameters_opt();
+  if (!p.at(K::LParen)) {
+    p.error_expected("'('");
+    return node;
+  }
+  ParamList params = p.parse_formal_parameters();
+  if constexpr (requires { node->this_type; })
+    node->this_type = params.this_type;
+  node->params = params.params;
+  node->return_type = p.parse_return_type_opt();
+  return node;
+}
+
+TSIndexSignature *parse_index_signature_body(Parser &p, uint32_t start, bool is_static,
+                                             bool readonly) {
+  auto *node = p.make<TSIndexSignature>(start);
+  node->is_static = is_static;
+  node->readonly = readonly;
+  p.advance(); // [
+  size_t mark = p.list_mark();
+  while (!p.at(K::RBracket) && !p.at(K::EndOfFile)) {
+    p.list_push(p.parse_formal_parameter(true));
+    if (!p.eat(K::Comma))
+      break;
+  }
+  node->parameters = p.list_from<FormalParameter>(mark);
+  p.expect(K::RBracket);
+  node->type_annotation = p.parse_type_annotation_opt();
+  return node;
+}
+
+bool at_get_or_set_accessor(Parser &p) {
+  if (!p.at(K::Get) && !p.at(K::Set))
+    return false;
+  TokenKind next = p.peek();
+  return next == K::LBracket || is_literal_property_name(next);
+}
+
+Node *parse_method_signature(Parser &p, uint32_t start, MethodKind kind) {
+  auto *node = p.make<TSMethodSignature>(start);
+  node->method_kind = kind;
+  node->key = p.parse_property_key(node->computed, true);
+  node->optional = p.eat(K::Question);
+  parse_signature(p, node);
+  // TypeScript parses an accessor body in an object type and leaves it to the checker.
+  if (kind != MethodKind::Method && p.at(K::LBrace)) {
+    Parser::ContextScope scope(p);
+    p.ctx().in_function = true;
+    p.ctx().allow_return = true;
+    p.parse_block();
+  } else {
+    parse_member_separator(p);
+  }
+  return p.finish(node);
+}
+
+// ---- type parameters ------------------------------------------------------------------------
+
+TSTypeParameter *parse_type_parameter(Parser &p) {
+  auto *node = p.make<TSTypeParameter>(p.tok().start);
+  while ((p.at(K::In) || p.at(K::Out) || p.at(K::Const)) && modifier_applies(p)) {
+    node->in |= p.at(K::In);
+    node->out |= p.at(K::Out);
+    node->is_const |= p.at(K::Const);
+    p.advance();
+  }
+  node->name = p.parse_binding_identifier();
+  if (p.eat(K::Extends))
+    node->constraint = p.parse_type();
+  if (p.eat(K::Equal))
+    node->default_type = p.parse_type();
+  return p.finish(node);
+}
+
+// Tokens with a binary operator precedence in TypeScript's parser (assignments and `,` have
+// none).
+bool is_binary_operator(TokenKind k) {
+  switch (k) {
+  case K::QuestionQuestion:
+  case K::PipePipe:
+  case K::AmpAmp:
+  case K::Pipe:
+  case K::Caret:
+  case K::Amp:
+  case K::EqualEqual:
+  case K::NotEqual:
+  case K::StrictEqual:
+  case K::StrictNotEqual:
+  case K::Less:
+  case K::Greater:
+  case K::LessEqual:
+  case K::GreaterEqual:
+  case K::Instanceof:
+  case K::In:
+  case K::As:
+  case K::Satisfies:
+  case K::ShiftLeft:
+  case K::ShiftRight:
+  case K::ShiftRightUnsigned:
+  case K::Plus:
+  case K::Minus:
+  case K::Star:
+  case K::Slash:
+  case K::Percent:
+  case K::StarStar:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool is_start_of_expression(Parser &p) {
+  switch (p.kind()) {
+  case K::This:
+  case K::Super:
+  case K::Null:
+  case K::True:
+  case K::False:
+  case K::Number:
+  case K::BigInt:
+  case K::String:
+  case K::NoSubstitutionTemplate:
+  case K::TemplateHead:
+  case K::LParen:
+  case K::LBracket:
+  case K::LBrace:
+  case K::Function:
+  case K::Class:
+  case K::New:
+  case K::Slash:
+  case K::SlashEqual:
+  case K::Plus:
+  case K::Minus:
+  case K::Tilde:
+  case K::Bang:
+  case K::Delete:
+  case K::Typeof:
+  case K::Void:
+  case K::PlusPlus:
+  case K::MinusMinus:
+  case K::Less:
+  case K::PrivateName:
+  case K::At:
+    return true;
+  case K::Import: {
+    TokenKind next = p.peek();
+    return next == K::LParen || next == K::Less || next == K::Dot;
+  }
+  default:
+    return is_binary_operator(p.kind()) || is_identifier_like(p.kind());
+  }
+}
+
+// `<` ... `>` in an expression: the closing `>` must stand alone (`f<T>>x` is a shift), and the
+// token after it must be one that can follow type arguments there.
+bool can_follow_type_arguments(Parser &p) {
+  switch (p.kind()) {
+  case K::LParen:
+  case K::NoSubstitutionTemplate:
+  case K::TemplateHead:
+    return true;
+  case K::Less:
+  case K::Plus:
+  case K::Minus:
+    return false;
+  default:
+    break;
+  }
+  if (is_greater_like(p.kind()))
+    return false;
+  return p.tok().newline_before || is_binary_operator(p.kind()) || !is_start_of_expression(p);
+}
+
+[[gnu::noinline]] Node *speculate_type_arguments(Parser &p) {
+  Parser::Snapshot s = p.snapshot();
+  p.begin_speculation();
+  auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
+  p.eat_less_split();
+  size_t mark = p.list_mark();
+  while (!is_greater_like(p.kind()) && !p.at(K::EndOfFile)) {
+    p.list_push(p.parse_type());
+    if (!p.eat(K::Comma))
+      break;
+  }
+  node->params = p.node_list_from(mark);
+  bool ok = p.at(K::Greater);
+  if (ok) {
+    p.advance();
+    p.finish(node);
+    ok = !p.failed() && can_follow_type_arguments(p);
+  }
+  p.end_speculation();
+  if (ok)
+    return node;
+  p.rewind(s);
+  return nullptr;
+}
+
+} // namespace
+
+// ---- shared rules -----------------------------------------------------------------------------
+
+namespace ts {
+
+Node *parse_entity_name(Parser &p, bool type_position) {
+  Node *name;
+  if (!type_position && p.at(K::This)) {
+    auto *self = p.make<ThisExpression>(p.tok().start);
+    p.advance();
+    name = p.finish(self);
+  } else if (p.at_identifier_name()) {
+    auto *ref = make_name<IdentifierReference>(p);
+    ref->type_position = type_position;
+    name = ref;
+  } else {
+    p.error_expected("a type");
+    return p.error_node();
+  }
+  while (p.at(K::Dot)) {
+    p.advance();
+    auto *qualified = p.make<TSQualifiedName>(name->start);
+    qualified->left = name;
+    qualified->right = p.parse_identifier_name();
+    name = p.finish(qualified);
+  }
+  return name;
+}
+
+TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag) {
+  auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
+  p.eat_less_split();
+  size_t mark = p.list_mark();
+  while (!is_greater_like(p.kind()) && !p.at(K::EndOfFile)) {
+    p.list_push(p.parse_type());
+    if (!p.eat(K::Comma))
+      break;
+  }
+  node->params = p.node_list_from(mark);
+  if (jsx_tag && p.at(K::Greater)) {
+    p.advance_jsx_tag();
+  } else if (!p.eat_greater_split()) {
+    p.error_expected("'>'");
+  }
+  return p.finish(node);
+}
+
+Node *parse_type_member(Parser &p) {
+  Parser::Nesting guard(p);
+  if (!guard)
+    return p.error_node();
+  uint32_t start = p.tok().start;
+  if (p.at(K::LParen) || p.at(K::Less)) {
+    auto *node = parse_signature(p, p.make<TSCallSignature>(start));
+    parse_member_separator(p);
+    return p.finish(node);
+  }
+  if (p.at(K::New) && (p.peek() == K::LParen || p.peek() == K::Less)) {
+    p.advance();
+    auto *node = parse_signature(p, p.make<TSConstructSignature>(start));
+    parse_member_separator(p);
+    return p.finish(node);
+  }
+  bool readonly = false;
+  bool is_static = false;
+  while (is_modifier_kind(p.kind()) && modifier_applies(p)) {
+    readonly |= p.at(K::Readonly);
+    is_static |= p.at(K::Static);
+    p.advance();
+  }
+  if (at_get_or_set_accessor(p)) {
+    MethodKind kind = p.at(K::Get) ? MethodKind::Getter : MethodKind::Setter;
+    p.advance();
+    return parse_method_signature(p, start, kind);
+  }
+  if (p.at(K::LBracket) && p.at_ts_index_signature()) {
+    auto *node = parse_index_signature_body(p, start, is_static, readonly);
+    parse_member_separator(p);
+    return p.finish(node);
+  }
+  auto *property = p.make<TSPropertySignature>(start);
+  property->readonly = readonly;
+  property->key = p.parse_property_key(property->computed, true);
+  property->optional = p.eat(K::Question);
+  if (p.at(K::LParen) || p.at(K::Less)) {
+    auto *node = p.make<TSMethodSignature>(start);
+    node->key = property->key;
+    node->computed = property->computed;
+    node->optional = property->optional;
+    parse_signature(p, node);
+    parse_member_separator(p);
+    return p.finish(node);
+  }
+  property->type_annotation = p.parse_type_annotation_opt();
+  // An initialiser is the checker's error, not the parser's.
+  if (p.eat(K::Equal))
+    p.parse_assignment_expression();
+  parse_member_separator(p);
+  return p.finish(property);
+}
+
+} // namespace ts
+
+// ---- cursor ---------------------------------------------------------------------------------
+
+Token Parser::peek_token() {
+  if (failed_)
+    return eof_;
+  return lexer_.peek();
+}
+
+bool Parser::eat_less_split() {
+  if (at(K::Less)) {
+    advance();
+    return true;
+  }
+  if (!at(K::ShiftLeft) && !at(K::LessEqual) && !at(K::ShiftLeftEqual))
+    return false;
+  prev_end_ = tok().start + 1;
+  lexer_.split_less();
+  return true;
+}
+
+bool Parser::eat_greater_split() {
+  if (at(K::Greater)) {
+    advance();
+    return true;
+  }
+  if (!is_greater_like(kind()))
+    return false;
+  prev_end_ = tok().start + 1;
+  lexer_.split_greater();
+  return true;
+}
+
+void Parser::rescan_template_continuation() {
+  if (failed_)
+    return;
+  lexer_.rescan_template_continuation();
+  if (!errors_.empty())
+    failed_ = true;
+}
+
+// ---- entry points ---------------------------------------------------------------------------
+
+Node *Parser::parse_type() {
+  Nesting guard(*this);
+  if (!guard)
+    return error_node();
+  if (at_function_type_start(*this))
+    return parse_function_type(*this);
+  uint32_t start = tok().start;
+  Node *type = parse_union_type(*this);
+  if (ctx().in_conditional_extends || tok().newline_before || !at(K::Extends))
+    return type;
+  advance(); // extends
+  auto *node = make<TSConditionalType>(start);
+  node->check_type = type;
+  {
+    ConditionalExtends scope(*this, true);
+    node->extends_type = parse_type();
+  }
+  ConditionalExtends scope(*this, false);
+  expect(K::Question);
+  node->true_type = parse_type();
+  expect(K::Colon);
+  node->false_type = parse_type();
+  return finish(node);
+}
+
+// JavaScript has no types: the hooks below find none there, and the `:` or `<` is left to the
+// JavaScript grammar (which rejects it).
+Node *Parser::parse_type_annotation_opt() {
+  if (!typescript() || !at(K::Colon))
+    return nullptr;
+  advance();
+  return parse_type();
+}
+
+Node *Parser::parse_return_type_opt() {
+  if (!typescript() || !at(K::Colon))
+    return nullptr;
+  advance();
+  return parse_type_or_predicate(*this);
+}
+
+Node *Parser::parse_type_parameters_opt() {
+  if (!typescript() || !at(K::Less))
+    return nullptr;
+  auto *node = make<TSTypeParameterDeclaration>(tok().start);
+  advance();
+  size_t mark = list_mark();
+  while (!is_greater_like(kind()) && !at(K::EndOfFile)) {
+    list_push(parse_type_parameter(*this));
+    if (!eat(K::Comma))
+      break;
+  }
+  node->params = list_from<TSTypeParameter>(mark);
+  if (!eat_greater_split())
+    error_expected("'>'");
+  return finish(node);
+}
+
+Node *Parser::parse_type_arguments_opt() {
+  if (!typescript() || (!at(K::Less) && !at(K::ShiftLeft)))
+    return nullptr;
+  return ts::parse_type_argument_list(*this, false);
+}
+
+Node *Parser::try_parse_type_arguments_in_expression() {
+  if (!typescript() || (!at(K::Less) && !at(K::ShiftLeft)))
+    return nullptr;
+  return speculate_type_arguments(*this);
+}
+
+bool Parser::at_ts_index_signature() {
+  return at(K::LBracket) && look_ahead(*this, [&] { return probe_index_signature(*this); });
+}
+
+Node *Parser::parse_ts_index_signature(uint32_t start, const Modifiers &modifiers) {
+  auto *node = parse_index_signature_body(*this, start, modifiers.is_static, modifiers.readonly);
+  parse_member_separator(*this);
+  return finish(node);
+}
+
+} // namespace vorn::syntax

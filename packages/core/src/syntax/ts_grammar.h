@@ -1,0 +1,55 @@
+// Rules of the TypeScript grammar shared by its files (types, declarations, JSX type
+// arguments). Internal to the parser: everything here works on the Parser's cursor.
+#pragma once
+
+#include "syntax/parser_impl.h"
+
+namespace vorn::syntax::ts {
+
+// Runs `probe` on a snapshot and always rewinds: a lookahead of any length. Kept out of line so
+// that the snapshot never sits in the frame of a recursive rule.
+template <class Probe> [[gnu::noinline]] bool look_ahead(Parser &p, Probe &&probe) {
+  Parser::Snapshot s = p.snapshot();
+  p.begin_speculation();
+  bool result = probe();
+  p.end_speculation();
+  p.rewind(s);
+  return result;
+}
+
+// `>` and the longer tokens that begin with it, which close a type list after a split.
+inline bool is_greater_like(TokenKind k) {
+  return k == TokenKind::Greater || k == TokenKind::ShiftRight ||
+         k == TokenKind::ShiftRightUnsigned || k == TokenKind::GreaterEqual ||
+         k == TokenKind::ShiftRightEqual || k == TokenKind::ShiftRightUnsignedEqual;
+}
+
+// The text of an identifier or keyword token (keywords cannot be escaped).
+inline std::string_view name_of(const Parser &p) {
+  const Token &t = p.tok();
+  if (t.kind == TokenKind::Identifier)
+    return t.value;
+  return p.source().substr(t.start, t.end - t.start);
+}
+
+// A name node (IdentifierName, IdentifierReference, BindingIdentifier, JSXIdentifier) from the
+// current identifier or keyword token.
+template <class T> T *make_name(Parser &p) {
+  T *node = p.make<T>(p.tok().start);
+  node->name = name_of(p);
+  p.advance();
+  return p.finish(node);
+}
+
+// `A.B.C`: an IdentifierReference (in type position when `type_position`; `this` is allowed in
+// value position, as in `typeof this.x`) qualified by IdentifierNames.
+Node *parse_entity_name(Parser &p, bool type_position);
+
+// `<T, U>`; the current token is `<`. With `jsx_tag`, the token after the `>` is scanned as
+// part of a JSX tag (`<Foo<T> data-x="1" />`).
+TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag);
+
+// One member of an object type or interface body, with its separator.
+Node *parse_type_member(Parser &p);
+
+} // namespace vorn::syntax::ts
