@@ -37,7 +37,7 @@ runTable('text and note attributes', [
   [WITH_LIB + '<T text="a" note={} />;', [], [['{}', NOTE]]],
   [WITH_LIB + '<T text="a" note=<></> />;', [], [['<>', NOTE]]],
   [WITH_LIB + '<T text="a" note={n} />;', [], [['n}', KEY]]],
-  [WITH_LIB + '<T text={c ? x : "a"} note={n} />;', [], [['x', KEY]]],
+  [WITH_LIB + '<T text={c ? x : "a"} note={n} />;', [], [['x :', KEY]]],
 ]);
 
 runTable('inside T elements', [
