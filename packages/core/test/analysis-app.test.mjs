@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { PARSER_ERROR, PARSER_PLACEHOLDER, compileSync } from './analysis-helpers.mjs';
+import { compileSync } from './analysis-helpers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const app = join(here, 'fixtures', 'app');
@@ -34,29 +34,18 @@ const APP_KEYS = [
   'Your cart is empty',
 ];
 
-// Keys of the patterns, or a skip while the parser still rejects a fixture file.
-function keysOrSkip(t, patterns) {
-  if (PARSER_PLACEHOLDER) return t.skip(PARSER_PLACEHOLDER);
-  try {
-    return compileSync(patterns).translationKeys;
-  } catch (error) {
-    if (PARSER_ERROR.test(error.message)) return t.skip('the parser rejects a fixture file');
-    throw error;
-  }
-}
-
-test('the fixture app yields its exact key list', (t) => {
-  const keys = keysOrSkip(t, [`${app}/src/**/*.{ts,tsx,jsx}`]);
-  if (keys) assert.deepEqual(keys, APP_KEYS);
+test('the fixture app yields its exact key list', () => {
+  assert.deepEqual(compileSync([`${app}/src/**/*.{ts,tsx,jsx}`]).translationKeys, APP_KEYS);
 });
 
-test('one component file yields only its own keys', (t) => {
-  const keys = keysOrSkip(t, [`${app}/src/components/Footer.tsx`]);
-  if (keys) assert.deepEqual(keys, ['All rights reserved(footer)', 'Contact us']);
+test('one component file yields only its own keys', () => {
+  assert.deepEqual(compileSync([`${app}/src/components/Footer.tsx`]).translationKeys, [
+    'All rights reserved(footer)',
+    'Contact us',
+  ]);
 });
 
-test('the command line prints the keys of the fixture app', (t) => {
-  if (!keysOrSkip(t, [`${app}/src/**/*.{ts,tsx,jsx}`])) return;
+test('the command line prints the keys of the fixture app', () => {
   const cli = join(here, '..', 'bin', 'vorn-translate.js');
   const output = execFileSync(process.execPath, [cli, 'src/**/*.{ts,tsx,jsx}'], { cwd: app });
   assert.deepEqual(output.toString().trimEnd().split('\n'), APP_KEYS);

@@ -36,29 +36,17 @@ export function positionOf(source, needle, nth = 0) {
   return `${line}:${column}`;
 }
 
-// Until the TypeScript and JSX grammar is complete the parser rejects some valid sources; a row
-// or fixture whose source meets a parser error is reported as skipped, not failed. A parser
-// error is a file-level line "path: line:column: message" (the analysis prints "path:line:").
-export const PARSER_ERROR = /^[^\n]*: \d+:\d+: /m;
-
-// While parse() is still the placeholder every text parses to an empty program: nothing here can
-// be checked then, and the suites say so by skipping.
-export const PARSER_PLACEHOLDER =
-  compileFiles({ 'probe.js': '// @vorn-translate\n)' }).diagnostics.length === 0 &&
-  'parse() is still the placeholder';
-
 // rows: [source, expected keys (sorted), expected diagnostic lines as [needle, message] or
 // [needle, nth, message], file name]. Keys are only visible when there is no diagnostic.
 export function runTable(title, rows, defaultFile = 'a.tsx') {
-  describe(title, { skip: PARSER_PLACEHOLDER }, () => {
+  describe(title, () => {
     for (const [source, keys, findings = [], file = defaultFile] of rows) {
-      test(source.split('\n').slice(-3).join(' ⏎ '), (t) => {
+      test(source.split('\n').slice(-3).join(' ⏎ '), () => {
         const diagnostics = findings.map((finding) => {
           const [needle, nth, message] = finding.length === 2 ? [finding[0], 0, finding[1]] : finding;
           return `${file}:${positionOf(source, needle, nth)}: ${message}`;
         });
         const result = compileFiles({ [file]: source });
-        if (PARSER_ERROR.test(result.diagnostics.join('\n'))) return t.skip('the parser rejects it');
         assert.deepEqual(result, { keys, diagnostics });
       });
     }

@@ -2,7 +2,7 @@
 // files.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { IMPORTS, PARSER_PLACEHOLDER, WITH_T, compileFiles, runTable } from './analysis-helpers.mjs';
+import { IMPORTS, WITH_T, compileFiles, runTable } from './analysis-helpers.mjs';
 
 runTable('static keys', [
   [WITH_T + 't("a" as const);\nt("b" satisfies string);\nt(<string>"c");\nt(`d`);\nt("\\u0065");\nt(("f"));', ['a', 'b', 'c', 'd', 'e', 'f']],
@@ -19,7 +19,7 @@ runTable('key entries with notes', [
   [IMPORTS + 'const t = useTranslations({ note: c ? "x" : "y" });\nt("a", c ? { note: "n" } : {});', ['a(x)', 'a(x)(n)', 'a(y)', 'a(y)(n)']],
 ]);
 
-test('keys of all files are merged and sorted byte-wise', { skip: PARSER_PLACEHOLDER }, () => {
+test('keys of all files are merged and sorted byte-wise', () => {
   const result = compileFiles({
     'a.tsx': WITH_T + 't("\u{1F600}");\nt("b");\nt("\uFF5E");',
     'sub/b.ts': WITH_T + 't("b");\nt("B");\nt("a");',
@@ -28,7 +28,7 @@ test('keys of all files are merged and sorted byte-wise', { skip: PARSER_PLACEHO
   assert.deepEqual(result, { keys: ['B', 'a', 'b', '\uFF5E', '\u{1F600}'], diagnostics: [] });
 });
 
-test('a file with findings and a clean file: every finding is listed with its path', { skip: PARSER_PLACEHOLDER }, () => {
+test('a file with findings and a clean file: every finding is listed with its path', () => {
   const result = compileFiles({
     'a.ts': WITH_T + 't();',
     'b.ts': WITH_T + 't("ok");',
