@@ -39,6 +39,11 @@ uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flag
   return symbol;
 }
 
+void ScopeBuilder::add_binding(uint32_t scope, uint32_t name, Meaning meaning) {
+  scope_bindings_.push_back(ScopeBinding{name, meaning, scopes_[scope].last_binding});
+  scopes_[scope].last_binding = static_cast<uint32_t>(scope_bindings_.size() - 1);
+}
+
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags) {
   id->symbol = declare(scope, id, id->name, flags);
   return id->symbol;
@@ -75,7 +80,7 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
   bool created = false;
   Binding& entry = bindings_.insert(BindingTable::key(scope, name, meaning), symbol, 0, created);
   if (created) {
-    ++scopes_[scope].binding_count;
+    add_binding(scope, name, meaning);
     return true;
   }
   if (entry.symbol == symbol) return true;
@@ -90,6 +95,11 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
     uint32_t lexical = kLexical | (kind_.is_typescript() ? 0u : uint32_t(kSymbolImport));
     bool clash = (flags & lexical) ? (existing & (lexical | kVarLike)) != 0
                                    : (flags & kVarLike) && (existing & lexical);
+    // Ambient declarations may describe one value as both a class and a function.
+    if (kind_.is_typescript() && ((flags | existing) & kSymbolClass) &&
+        ((flags | existing) & kSymbolFunction)) {
+      clash = false;
+    }
     if (clash) {
       redeclarations_.push_back(Redeclaration{offset, text});
       return false;
@@ -119,7 +129,7 @@ void ScopeBuilder::declare_block_function(syntax::BindingIdentifier* id) {
   bool created = false;
   bindings_.insert(BindingTable::key(var_scope, name, Meaning::Value), symbol, kBindingAnnexB,
                    created);
-  if (created) ++scopes_[var_scope].binding_count;
+  if (created) add_binding(var_scope, name, Meaning::Value);
 }
 
 void ScopeBuilder::declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags) {

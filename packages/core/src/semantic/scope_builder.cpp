@@ -95,7 +95,7 @@ uint32_t ScopeBuilder::push_scope(uint8_t flags) {
     if (!(flags & kScopeVarBoundary)) var_scope = scopes_[current_].var_scope;
   }
   scopes_.push_back(
-      Scope{current_, var_scope, 0, static_cast<uint32_t>(pending_.size()), flags});
+      Scope{current_, var_scope, kNone, static_cast<uint32_t>(pending_.size()), flags});
   current_ = id;
   return id;
 }
@@ -105,34 +105,43 @@ void ScopeBuilder::pop_scope() {
   current_ = scopes_[current_].parent;
 }
 
-// References made inside the scope that are still open are looked up in its table; the rest
-// stay on the stack for the enclosing scope. A scope without bindings costs nothing.
+// Each binding of the closing scope takes the waiting references of its name that were made
+// inside the scope; the others keep waiting for an enclosing scope.
 void ScopeBuilder::resolve_pending(uint32_t scope) {
-  const Scope& s = scopes_[scope];
-  if (s.binding_count == 0) return;
-  size_t kept = s.pending_mark;
-  for (size_t i = s.pending_mark; i < pending_.size(); ++i) {
-    if (!try_resolve(pending_[i], scope)) pending_[kept++] = pending_[i];
+  for (uint32_t b = scopes_[scope].last_binding; b != kNone; b = scope_bindings_[b].previous) {
+    resolve_name(scope, scope_bindings_[b]);
   }
-  pending_.resize(kept);
 }
 
-bool ScopeBuilder::try_resolve(const PendingRef& pending, uint32_t scope) {
-  Binding* entry = nullptr;
-  if (pending.meaning != RefMeaning::Type) {
-    entry = bindings_.find(BindingTable::key(scope, pending.name, Meaning::Value));
+void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
+  if (binding.name >= newest_pending_.size()) return;  // never referenced so far
+  uint32_t mark = scopes_[scope].pending_mark;
+  uint32_t* link = &newest_pending_[binding.name];
+  if (*link == kNone || *link < mark) return;
+  uint32_t symbol = bindings_.find(BindingTable::key(scope, binding.name, binding.meaning))->symbol;
+  // A reference of either meaning prefers the value when the scope has both.
+  bool value_too = binding.meaning == Meaning::Type &&
+                   bindings_.find(BindingTable::key(scope, binding.name, Meaning::Value));
+  while (*link != kNone && *link >= mark) {
+    PendingRef& pending = pending_[*link];
+    bool match = pending.meaning == RefMeaning::Any
+                     ? !value_too
+                     : (pending.meaning == RefMeaning::Type) == (binding.meaning == Meaning::Type);
+    if (match) {
+      pending.ref->symbol = symbol;
+      *link = pending.previous;
+    } else {
+      link = &pending.previous;
+    }
   }
-  if (entry == nullptr && pending.meaning != RefMeaning::Value) {
-    entry = bindings_.find(BindingTable::key(scope, pending.name, Meaning::Type));
-  }
-  if (entry == nullptr) return false;
-  pending.ref->symbol = entry->symbol;
-  return true;
 }
 
 void ScopeBuilder::add_reference(IdentifierReference* ref, RefMeaning meaning) {
   ref->symbol = kNoSymbol;
-  pending_.push_back(PendingRef{ref, names_.intern(ref->name), meaning});
+  uint32_t name = names_.intern(ref->name);
+  if (name >= newest_pending_.size()) newest_pending_.resize(names_.size(), kNone);
+  pending_.push_back(PendingRef{ref, newest_pending_[name], meaning});
+  newest_pending_[name] = static_cast<uint32_t>(pending_.size() - 1);
 }
 
 void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
@@ -153,7 +162,7 @@ void ScopeBuilder::run(Program& program) {
   push_scope(flags);
   visit_statements(program.body);
   pop_scope();
-  pending_.clear();  // what is left are globals, whose slot says kNoSymbol
+  // What is left are globals, whose slot already says kNoSymbol.
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The one walk that builds scopes and symbols and resolves references. Declarations enter
 // their scope's table as the walk meets them (hoisted ones go straight to the var scope);
-// references wait on a pending stack and are resolved when their scope closes, by which time
-// every declaration of that scope is known, whatever its position in the source.
+// references wait, unresolved, until their scope closes, by which time every declaration of
+// that scope is known, whatever its position in the source. Closing a scope visits only its
+// own bindings and the waiting references of the same names (chained per name), so the cost
+// stays linear however deep the nesting and however many references wait.
 #pragma once
 
 #include <cstdint>
@@ -33,16 +35,22 @@ class ScopeBuilder {
   std::vector<std::string> take_errors() const;
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
   struct Scope {
     uint32_t parent;
     uint32_t var_scope;
-    uint32_t binding_count;
-    uint32_t pending_mark;
+    uint32_t last_binding;  // newest entry of scope_bindings_, kNone when empty
+    uint32_t pending_mark;  // references made from here on are inside the scope
     uint8_t flags;
+  };
+  struct ScopeBinding {
+    uint32_t name;
+    Meaning meaning;
+    uint32_t previous;  // the scope's next older binding
   };
   struct PendingRef {
     syntax::IdentifierReference* ref;
-    uint32_t name;
+    uint32_t previous;  // the next older unresolved reference of the same name
     RefMeaning meaning;
   };
   struct Redeclaration {
@@ -54,7 +62,8 @@ class ScopeBuilder {
   uint32_t push_scope(uint8_t flags);
   void pop_scope();
   void resolve_pending(uint32_t scope);
-  bool try_resolve(const PendingRef& pending, uint32_t scope);
+  void resolve_name(uint32_t scope, const ScopeBinding& binding);
+  void add_binding(uint32_t scope, uint32_t name, Meaning meaning);
   void add_reference(syntax::IdentifierReference* ref, RefMeaning meaning);
   void add_leftmost_reference(syntax::Node* name, RefMeaning meaning);
   bool strict() const { return (scopes_[current_].flags & kScopeStrict) != 0; }
@@ -111,7 +120,9 @@ class ScopeBuilder {
   NameTable names_;
   BindingTable bindings_;
   std::vector<Scope> scopes_;
+  std::vector<ScopeBinding> scope_bindings_;
   std::vector<PendingRef> pending_;
+  std::vector<uint32_t> newest_pending_;  // per name: newest unresolved reference, or kNone
   std::vector<uint32_t> symbol_flags_;
   std::vector<uint32_t> symbol_offset_;
   std::vector<uint32_t> symbol_scope_;

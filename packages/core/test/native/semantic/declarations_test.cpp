@@ -67,6 +67,7 @@ const SourceCase kValid[] = {
     {"global_augmentation", Lang::Ts, "export {}; let x = 1; declare global { var x: number }"},
     {"type_parameter_and_parameter", Lang::Ts, "function f<T>(T: T) {}"},
     {"class_type_parameter_and_name", Lang::Ts, "class C<T> { T = 1 }"},
+    {"ambient_class_and_function", Lang::Dts, "declare class C {} declare function C(): C;"},
     {"import_and_local_type", Lang::Ts, "import { X } from 'x'; function f() { type X = 1; }"},
 };
 
