@@ -1,6 +1,6 @@
 // One open-addressing table for the bindings of every scope of a file, keyed by (scope, name,
-// meaning). A single flat table keeps lookups to one probe sequence over small integers and
-// allocates nothing per scope.
+// meaning) and pointing at the binding's record. A single flat table keeps lookups to one
+// probe sequence over small integers and allocates nothing per scope.
 #pragma once
 
 #include <cstdint>
@@ -12,75 +12,65 @@ namespace vorn::semantic {
 
 enum class Meaning : uint8_t { Value = 0, Type = 1 };
 
-// A binding entry flag: the entry is the var-scoped copy of a block function in sloppy code,
-// which any real declaration of the same name replaces.
-inline constexpr uint32_t kBindingAnnexB = 1;
-
-struct Binding {
-  uint64_t key = kEmpty;
-  uint32_t symbol = 0;
-  uint32_t flags = 0;
-  static constexpr uint64_t kEmpty = UINT64_MAX;
-};
-
 class BindingTable {
  public:
-  BindingTable() { slots_.assign(kInitialSlots, Binding{}); }
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+
+  explicit BindingTable(size_t expected) {
+    size_t slots = 64;
+    while (slots < expected * 2) slots *= 2;
+    slots_.assign(slots, Entry{});
+  }
 
   static uint64_t key(uint32_t scope, uint32_t name, Meaning meaning) {
     return (uint64_t(scope) << 32) | (uint64_t(name) << 1) | uint64_t(meaning);
   }
 
-  Binding* find(uint64_t key) {
+  uint32_t find(uint64_t key) const {
     size_t mask = slots_.size() - 1;
     for (size_t i = index(key, mask);; i = (i + 1) & mask) {
-      Binding& slot = slots_[i];
-      if (slot.key == key) return &slot;
-      if (slot.key == Binding::kEmpty) return nullptr;
+      const Entry& slot = slots_[i];
+      if (slot.key == key) return slot.value;
+      if (slot.key == kEmpty) return kAbsent;
     }
   }
 
-  // The entry for `key`, created with symbol and flags if absent; `created` tells which.
-  Binding& insert(uint64_t key, uint32_t symbol, uint32_t flags, bool& created) {
+  // Adds key -> value unless the key is present; returns the value the key now maps to.
+  uint32_t insert(uint64_t key, uint32_t value) {
     size_t mask = slots_.size() - 1;
     size_t i = index(key, mask);
-    for (;; i = (i + 1) & mask) {
-      if (slots_[i].key == key) {
-        created = false;
-        return slots_[i];
-      }
-      if (slots_[i].key == Binding::kEmpty) break;
+    for (; slots_[i].key != kEmpty; i = (i + 1) & mask) {
+      if (slots_[i].key == key) return slots_[i].value;
     }
-    created = true;
-    if ((count_ + 1) * 2 > slots_.size()) {
-      grow();
-      return insert(key, symbol, flags, created);
-    }
-    ++count_;
-    slots_[i] = Binding{key, symbol, flags};
-    return slots_[i];
+    slots_[i] = Entry{key, value};
+    if (++count_ * 2 > slots_.size()) grow();
+    return value;
   }
 
  private:
-  static constexpr size_t kInitialSlots = 256;
+  static constexpr uint64_t kEmpty = UINT64_MAX;  // no scope has the number UINT32_MAX
+  struct Entry {
+    uint64_t key = kEmpty;
+    uint32_t value = 0;
+  };
 
   static size_t index(uint64_t key, size_t mask) {
     return static_cast<size_t>(hash_mix(key, 0x9e3779b97f4a7c15ull)) & mask;
   }
 
   void grow() {
-    std::vector<Binding> old(slots_.size() * 2, Binding{});
+    std::vector<Entry> old(slots_.size() * 2, Entry{});
     old.swap(slots_);
     size_t mask = slots_.size() - 1;
-    for (const Binding& entry : old) {
-      if (entry.key == Binding::kEmpty) continue;
+    for (const Entry& entry : old) {
+      if (entry.key == kEmpty) continue;
       size_t i = index(entry.key, mask);
-      while (slots_[i].key != Binding::kEmpty) i = (i + 1) & mask;
+      while (slots_[i].key != kEmpty) i = (i + 1) & mask;
       slots_[i] = entry;
     }
   }
 
-  std::vector<Binding> slots_;
+  std::vector<Entry> slots_;
   size_t count_ = 0;
 };
 

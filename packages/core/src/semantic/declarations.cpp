@@ -39,9 +39,23 @@ uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flag
   return symbol;
 }
 
-void ScopeBuilder::add_binding(uint32_t scope, uint32_t name, Meaning meaning) {
-  scope_bindings_.push_back(ScopeBinding{name, meaning, scopes_[scope].last_binding});
-  scopes_[scope].last_binding = static_cast<uint32_t>(scope_bindings_.size() - 1);
+ScopeBuilder::ScopeBinding* ScopeBuilder::find_binding(uint32_t scope, uint32_t name,
+                                                       Meaning meaning) {
+  uint32_t index = bindings_.find(BindingTable::key(scope, name, meaning));
+  return index == BindingTable::kAbsent ? nullptr : &scope_bindings_[index];
+}
+
+ScopeBuilder::ScopeBinding& ScopeBuilder::bind(uint32_t scope, uint32_t name, Meaning meaning,
+                                               uint32_t symbol, bool& created) {
+  uint32_t fresh = static_cast<uint32_t>(scope_bindings_.size());
+  uint32_t index = bindings_.insert(BindingTable::key(scope, name, meaning), fresh);
+  created = index == fresh;
+  if (created) {
+    scope_bindings_.push_back(
+        ScopeBinding{name, symbol, scopes_[scope].last_binding, meaning, false});
+    scopes_[scope].last_binding = fresh;
+  }
+  return scope_bindings_[index];
 }
 
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags) {
@@ -55,10 +69,9 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
   uint32_t symbol = syntax::kNoSymbol;
   for (Meaning meaning : {Meaning::Value, Meaning::Type}) {
     if (!(flags & (meaning == Meaning::Value ? kSymbolValue : kSymbolType))) continue;
-    Binding* entry = bindings_.find(BindingTable::key(scope, name, meaning));
-    if (entry != nullptr && !(entry->flags & kBindingAnnexB) &&
-        merges(symbol_flags_[entry->symbol], flags)) {
-      symbol = entry->symbol;
+    ScopeBinding* binding = find_binding(scope, name, meaning);
+    if (binding != nullptr && !binding->annex_b && merges(symbol_flags_[binding->symbol], flags)) {
+      symbol = binding->symbol;
       break;
     }
   }
@@ -78,17 +91,14 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
 bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags,
                               uint32_t symbol, uint32_t offset, std::string_view text) {
   bool created = false;
-  Binding& entry = bindings_.insert(BindingTable::key(scope, name, meaning), symbol, 0, created);
-  if (created) {
-    add_binding(scope, name, meaning);
+  ScopeBinding& binding = bind(scope, name, meaning, symbol, created);
+  if (created || binding.symbol == symbol) return true;
+  if (binding.annex_b) {
+    binding.symbol = symbol;
+    binding.annex_b = false;
     return true;
   }
-  if (entry.symbol == symbol) return true;
-  if (entry.flags & kBindingAnnexB) {
-    entry = Binding{entry.key, symbol, 0};
-    return true;
-  }
-  uint32_t existing = symbol_flags_[entry.symbol];
+  uint32_t existing = symbol_flags_[binding.symbol];
   if (meaning == Meaning::Value) {
     // Imports are lexical bindings in JavaScript; TypeScript lets some of them coexist with
     // local declarations, so they never count as a redeclaration there.
@@ -108,7 +118,7 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
   // A namespace yields to any other holder: a non-instantiated one only adds a namespace
   // meaning, which the type slot carries.
   if (flags & kSymbolNamespace) return false;
-  entry.symbol = symbol;
+  binding.symbol = symbol;
   return true;
 }
 
@@ -120,16 +130,15 @@ void ScopeBuilder::declare_block_function(syntax::BindingIdentifier* id) {
   uint32_t name = names_.intern(id->name);
   uint32_t var_scope = scopes_[current_].var_scope;
   for (uint32_t s = scopes_[current_].parent; s != var_scope; s = scopes_[s].parent) {
-    if (bindings_.find(BindingTable::key(s, name, Meaning::Value)) != nullptr) return;
+    if (find_binding(s, name, Meaning::Value) != nullptr) return;
   }
   if (scopes_[var_scope].flags & kScopeFunctionBody) {
     uint32_t params = scopes_[var_scope].parent;
-    if (bindings_.find(BindingTable::key(params, name, Meaning::Value)) != nullptr) return;
+    if (find_binding(params, name, Meaning::Value) != nullptr) return;
   }
   bool created = false;
-  bindings_.insert(BindingTable::key(var_scope, name, Meaning::Value), symbol, kBindingAnnexB,
-                   created);
-  if (created) add_binding(var_scope, name, Meaning::Value);
+  ScopeBinding& binding = bind(var_scope, name, Meaning::Value, symbol, created);
+  if (created) binding.annex_b = true;
 }
 
 void ScopeBuilder::declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags) {

@@ -87,6 +87,16 @@ bool has_parameter_expressions(const List<FormalParameter>& params) {
 // ---------------------------------------------------------------------------------------------
 // Scopes and resolution
 
+ScopeBuilder::ScopeBuilder(std::string_view source, SourceKind kind)
+    : source_(source), kind_(kind), names_(source.size() / 128), bindings_(source.size() / 128) {
+  pending_.reserve(source.size() / 32);
+  scopes_.reserve(source.size() / 256 + 4);
+  scope_bindings_.reserve(source.size() / 128);
+  symbol_flags_.reserve(source.size() / 128);
+  symbol_offset_.reserve(source.size() / 128);
+  symbol_scope_.reserve(source.size() / 128);
+}
+
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {
   uint32_t id = static_cast<uint32_t>(scopes_.size());
   uint32_t var_scope = id;
@@ -114,21 +124,16 @@ void ScopeBuilder::resolve_pending(uint32_t scope) {
 }
 
 void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
-  if (binding.name >= newest_pending_.size()) return;  // never referenced so far
   uint32_t mark = scopes_[scope].pending_mark;
-  uint32_t* link = &newest_pending_[binding.name];
-  if (*link == kNone || *link < mark) return;
-  uint32_t symbol = bindings_.find(BindingTable::key(scope, binding.name, binding.meaning))->symbol;
-  // A reference of either meaning prefers the value when the scope has both.
-  bool value_too = binding.meaning == Meaning::Type &&
-                   bindings_.find(BindingTable::key(scope, binding.name, Meaning::Value));
+  uint32_t* link = &names_.newest_pending(binding.name);
   while (*link != kNone && *link >= mark) {
     PendingRef& pending = pending_[*link];
     bool match = pending.meaning == RefMeaning::Any
-                     ? !value_too
+                     ? binding.meaning == Meaning::Value ||
+                           find_binding(scope, binding.name, Meaning::Value) == nullptr
                      : (pending.meaning == RefMeaning::Type) == (binding.meaning == Meaning::Type);
     if (match) {
-      pending.ref->symbol = symbol;
+      pending.ref->symbol = binding.symbol;
       *link = pending.previous;
     } else {
       link = &pending.previous;
@@ -138,10 +143,9 @@ void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
 
 void ScopeBuilder::add_reference(IdentifierReference* ref, RefMeaning meaning) {
   ref->symbol = kNoSymbol;
-  uint32_t name = names_.intern(ref->name);
-  if (name >= newest_pending_.size()) newest_pending_.resize(names_.size(), kNone);
-  pending_.push_back(PendingRef{ref, newest_pending_[name], meaning});
-  newest_pending_[name] = static_cast<uint32_t>(pending_.size() - 1);
+  uint32_t& newest = names_.newest_pending(names_.intern(ref->name));
+  pending_.push_back(PendingRef{ref, newest, meaning});
+  newest = static_cast<uint32_t>(pending_.size() - 1);
 }
 
 void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {

@@ -28,7 +28,10 @@ enum class RefMeaning : uint8_t { Value, Type, Any };
 
 class ScopeBuilder {
  public:
-  ScopeBuilder(std::string_view source, syntax::SourceKind kind) : source_(source), kind_(kind) {}
+  // Tables start at a size the source length suggests, so that most files never regrow them.
+  // Vectors are reserved the same way; typical code has a reference every 50 bytes, a symbol
+  // every 180 and a scope every 300.
+  ScopeBuilder(std::string_view source, syntax::SourceKind kind);
 
   void run(syntax::Program& program);
   SemanticModel make_model(Arena& arena) const;
@@ -43,10 +46,13 @@ class ScopeBuilder {
     uint32_t pending_mark;  // references made from here on are inside the scope
     uint8_t flags;
   };
+  // One name bound in one meaning in one scope; the binding table points here.
   struct ScopeBinding {
     uint32_t name;
-    Meaning meaning;
+    uint32_t symbol;
     uint32_t previous;  // the scope's next older binding
+    Meaning meaning;
+    bool annex_b;  // the var-scoped copy of a sloppy block function: any declaration replaces it
   };
   struct PendingRef {
     syntax::IdentifierReference* ref;
@@ -63,7 +69,10 @@ class ScopeBuilder {
   void pop_scope();
   void resolve_pending(uint32_t scope);
   void resolve_name(uint32_t scope, const ScopeBinding& binding);
-  void add_binding(uint32_t scope, uint32_t name, Meaning meaning);
+  ScopeBinding* find_binding(uint32_t scope, uint32_t name, Meaning meaning);
+  // The binding of the name in the scope, created for `symbol` if absent; `created` says which.
+  ScopeBinding& bind(uint32_t scope, uint32_t name, Meaning meaning, uint32_t symbol,
+                     bool& created);
   void add_reference(syntax::IdentifierReference* ref, RefMeaning meaning);
   void add_leftmost_reference(syntax::Node* name, RefMeaning meaning);
   bool strict() const { return (scopes_[current_].flags & kScopeStrict) != 0; }
@@ -122,7 +131,6 @@ class ScopeBuilder {
   std::vector<Scope> scopes_;
   std::vector<ScopeBinding> scope_bindings_;
   std::vector<PendingRef> pending_;
-  std::vector<uint32_t> newest_pending_;  // per name: newest unresolved reference, or kNone
   std::vector<uint32_t> symbol_flags_;
   std::vector<uint32_t> symbol_offset_;
   std::vector<uint32_t> symbol_scope_;
