@@ -4,7 +4,7 @@
 // Peers run in this Node process with the texts already in memory; each figure is the median
 // of --rounds passes after a warm-up pass.
 //
-// Usage: node bench/parse.mjs [--rounds N] [--build-dir DIR] [--markdown FILE]
+// Usage: node bench/parse.mjs [--rounds N] [--build-dir DIR | --tools-dir DIR] [--markdown FILE]
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -24,7 +24,8 @@ ensureInstalled();
 ensurePeers();
 const ts = requirePeer('typescript');
 const oxc = requirePeer('oxc-parser');
-const toolsDir = buildTools(buildDir, ['parse_bench']);
+// --tools-dir: a parse_bench built elsewhere (another tree's sources), used as it is.
+const toolsDir = option('--tools-dir', null) ?? buildTools(buildDir, ['parse_bench']);
 
 function timePasses(pass) {
   pass();
