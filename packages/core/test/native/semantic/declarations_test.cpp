@@ -18,7 +18,6 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 class ValidRedeclaration : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(ValidRedeclaration, ReportsNothing) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   Analyzed analyzed(GetParam().source, GetParam().lang);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
   EXPECT_TRUE(analyzed.result.errors.empty()) << analyzed.result.errors[0];
@@ -86,7 +85,6 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 class InvalidRedeclaration : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(InvalidRedeclaration, ReportsTheSecondName) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   const ErrorCase& c = GetParam();
   Analyzed analyzed(c.source, c.lang);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
@@ -121,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid
 // Every binding identifier has a symbol whose recorded offset is that of its first
 // declaration, which is a binding identifier or an enum member name.
 TEST(Symbols, EveryBindingHasASymbol) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   const char* source =
       "import d, { a as b, type c } from 'm'; import * as ns from 'n';\n"
       "import eq = require('x');\n"
@@ -151,7 +148,6 @@ TEST(Symbols, EveryBindingHasASymbol) {
 }
 
 TEST(Symbols, MeaningsFollowTheDeclaration) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   Analyzed analyzed("let v; type T = 1; class C {} interface I {} import m from 'm';", Lang::Ts);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
   const SemanticModel& model = analyzed.result.model;
@@ -169,7 +165,6 @@ TEST(Symbols, MeaningsFollowTheDeclaration) {
 
 // Nesting near the parser's limit must fit the stack of an ordinary thread.
 TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   const int depth = static_cast<int>(syntax::kMaxNestingDepth) / 2;
   std::string blocks = "let x;";
   for (int i = 0; i < depth; ++i) blocks += "{";

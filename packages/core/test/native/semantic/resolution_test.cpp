@@ -16,7 +16,6 @@ void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 class Resolution : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(Resolution, ReferenceFindsItsDeclaration) {
-  if (!parser_available()) GTEST_SKIP() << "parser not linked";
   const ResolutionCase& c = GetParam();
   Marked marked = strip_markers(c.source);
   Analyzed analyzed(marked.text, c.lang);

@@ -79,11 +79,4 @@ struct Analyzed {
   SemanticResult result;
 };
 
-// Until the real parser is linked in, nothing can be analysed.
-inline bool parser_available() {
-  Arena arena;
-  auto parsed = syntax::parse(arena, "a;", source_kind(Lang::Script));
-  return !parsed.program->body.empty();
-}
-
 }  // namespace vorn::semantic::testing
