@@ -255,6 +255,9 @@ namespace {
 constexpr uint64_t kMaxSourceSize = uint64_t{1} << 32;
 
 void take(ParseResult &result, Arena &arena, Parser &parser, Program *program) {
+  // A failed parse leaves placeholders and missing parts behind: nobody gets to walk them.
+  if (parser.failed() || !parser.errors().empty())
+    program->body = {};
   result.program = program;
   std::span<const Comment> comments = parser.comments();
   result.comments = arena.copy_array<Comment>(comments);

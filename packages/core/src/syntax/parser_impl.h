@@ -126,7 +126,7 @@ public:
   }
   // Sets the end of `node` to the end of the last consumed token.
   template <class T> T *finish(T *node) {
-    node->end = prev_end_;
+    node->end = prev_end_ < node->start ? node->start : prev_end_; // empty when nothing was read
     return node;
   }
 
