@@ -744,6 +744,7 @@ NodeList Parser::parse_arguments() {
   ContextScope scope(*this);
   ctx_.allow_in = true;
   ctx_.in_decorator = false;
+  ctx_.in_conditional_consequent = false;
   while (!at(TokenKind::RParen) && !at(TokenKind::EndOfFile)) {
     if (at(TokenKind::Ellipsis)) {
       uint32_t start = tok().start;

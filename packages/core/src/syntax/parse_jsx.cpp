@@ -1,6 +1,8 @@
 // JSX: elements and fragments with their names, attributes and children. The lexer has a
 // scanning mode for the inside of a tag and one for children; every token is consumed in the
 // mode that the token after it needs, so each rule says how the `>` that ends it is consumed.
+// The expressions inside braces stand on their own: no restriction of an enclosing
+// expression (`in` in a for head, typed arrows in a conditional's `?` branch) reaches them.
 #include <string_view>
 
 #include "syntax/parser_impl.h"
@@ -126,6 +128,9 @@ std::string_view source_of(const Parser &p, const Node *node) {
 Node *parse_expression_container(Parser &p, After after) {
   uint32_t start = p.tok().start;
   p.advance(); // {
+  Parser::ContextScope scope(p);
+  p.ctx().allow_in = true;
+  p.ctx().in_conditional_consequent = false;
   Node *node;
   if (after == After::Child && p.at(K::Ellipsis)) {
     p.advance();
@@ -179,6 +184,9 @@ Node *parse_attribute(Parser &p) {
   if (p.at(K::LBrace)) {
     p.advance();
     p.expect(K::Ellipsis);
+    Parser::ContextScope scope(p);
+    p.ctx().allow_in = true;
+    p.ctx().in_conditional_consequent = false;
     auto *node = p.make<JSXSpreadAttribute>(start);
     node->argument = p.parse_expression();
     if (!p.at(K::RBrace)) {

@@ -145,8 +145,10 @@ TEST(ParserJsx, TsxTypeArgumentsAndArrows) {
             "TSTypeParameterInstantiation(TSTypeReference(IdentifierReference:Array "
             "TSTypeParameterInstantiation(TSTypeReference(IdentifierReference:T))))) "
             "JSXText:a JSXClosingElement(IdentifierReference:Foo))");
-  for (const char *source : {"let f = <T,>(x: T) => x;", "let f = <T extends X>(x: T) => x;",
-                             "let f = <const T,>() => 1;", "let e = <div>{(x as any)!}</div>;"}) {
+  for (const char *source :
+       {"let f = <T,>(x: T) => x;", "let f = <T extends X>(x: T) => x;",
+        "let f = <const T,>() => 1;", "let e = <div>{(x as any)!}</div>;",
+        "let e = c ? <a b={(x): T => x} {...((y): U => y)}>{(z): V => z}</a> : d;"}) {
     auto parsed = parse_as(source, "tsx");
     EXPECT_TRUE(parsed.ok()) << source << "\n  " << parsed.first_error();
   }

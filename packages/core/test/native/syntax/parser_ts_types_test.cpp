@@ -91,6 +91,9 @@ const Case kValidTypes[] = {
     {"function f<T, U extends T = T, const V extends readonly unknown[] = []>() {}"},
     {"interface I<in T, out U, in out V> {} type A<out> = out; function f<>() {}"},
     {"class C<T,> {} function g<const T,>() {}"},
+    // typed arrows in arguments inside a conditional's `?` branch
+    {"let r = c ? xs.filter((p): p is T => true) : y;"},
+    {"let r = c ? f((x): R<unknown> => ({ x })) : g;"},
     // parenthesized
     {"let a: (string); let b: ((A)); let c: (A | B) & C; let d: (keyof T)[];"},
 };
