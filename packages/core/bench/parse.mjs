@@ -1,8 +1,8 @@
 // Single-thread parse throughput over the conformance corpus, JavaScript and TypeScript files
 // apart, for our parser (native parse_bench: files in memory, parse only, then parse + scopes)
 // beside TypeScript's createSourceFile and oxc-parser's parseSync, timed in this one run.
-// Peers run in this Node process with the texts already in memory; each figure is the median
-// of --rounds passes after a warm-up pass.
+// Peers run in this Node process with the texts already in memory; each figure is the best of
+// --rounds passes after a warm-up pass (the least disturbed by other load on the machine).
 //
 // Usage: node bench/parse.mjs [--rounds N] [--build-dir DIR | --tools-dir DIR] [--markdown FILE]
 import { spawnSync } from 'node:child_process';
@@ -10,7 +10,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import { cacheDir as conformanceCache, ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
-import { coreDir, ensurePeers, isTypeScript, median, printTable, requirePeer } from './peers.mjs';
+import { coreDir, ensurePeers, isTypeScript, printTable, requirePeer } from './peers.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -35,7 +35,7 @@ function timePasses(pass) {
     pass();
     seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
   }
-  return median(seconds);
+  return Math.min(...seconds);
 }
 
 const scriptKinds = { js: ts.ScriptKind.JS, mjs: ts.ScriptKind.JS, cjs: ts.ScriptKind.JS,
@@ -85,11 +85,11 @@ for (const [name, files] of sets) {
   const bytes = files.reduce((s, f) => s + Buffer.byteLength(f.text), 0);
   const mine = ours(files);
   const mbps = (seconds) => (bytes / 1e6 / seconds).toFixed(1);
-  const base = mine.parse.median;
+  const base = mine.parse.min;
   const row = (tool, seconds, note = '') => rows.push([name, tool, files.length,
     (bytes / 1e6).toFixed(1), seconds.toFixed(3), mbps(seconds), (seconds / base).toFixed(2), note]);
-  row('vorn parse', mine.parse.median, mine.rejected ? `${mine.rejected} files rejected` : '');
-  row('vorn parse + scopes', mine.parse_scopes.median);
+  row('vorn parse', mine.parse.min, mine.rejected ? `${mine.rejected} files rejected` : '');
+  row('vorn parse + scopes', mine.parse_scopes.min);
   row('typescript createSourceFile', timePasses(typescriptPass(files)));
   row('oxc-parser parseSync', timePasses(oxcPass(files, false)), 'AST left as JSON text');
   if (oxc.rawTransferSupported()) {
@@ -97,7 +97,7 @@ for (const [name, files] of sets) {
   }
 }
 
-console.log(`single thread, median of ${rounds} passes; ratio = time / our parse time`);
+console.log(`single thread, best of ${rounds} passes; ratio = time / our parse time`);
 const md = printTable(['files', 'tool', 'count', 'MB', 'seconds', 'MB/s', 'ratio', 'note'], rows);
 const out = option('--markdown', null);
 if (out) writeFileSync(out, md + '\n');

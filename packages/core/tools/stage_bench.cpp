@@ -1,12 +1,14 @@
 // stage_bench: where one file's front-end time goes, on one thread with every file in memory:
 // lexing alone, parsing, parsing + scope analysis, and those plus a full tree walk. Prints MB/s
-// per stage and the time each stage adds to the one before it.
+// per stage (from the best of the rounds) and the time each stage adds to the one before it.
 //
 // The lex-only pass has no parser to tell it where a `/` starts a regular expression or a `}`
 // resumes a template, so it decides from the previous token and a brace stack, and lexes JSX
 // as plain tokens: close to what the parser asks of the lexer, not the same.
 //
 // Usage: stage_bench [--rounds N] (path | @list-file)...
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,28 +128,41 @@ int main(int argc, char **argv) {
   struct Row {
     const char *name;
     Stage stage;
-    double seconds = 0;
   } rows[] = {{"lex only", Stage::Lex},
               {"parse", Stage::Parse},
               {"parse + scopes", Stage::Scopes},
               {"parse + scopes + walk", Stage::Walk}};
+  // Stages take turns within each round, so that load from elsewhere on the machine falls on
+  // all of them alike; the minimum is the figure least disturbed by it.
+  std::vector<std::vector<double>> samples(std::size(rows));
   size_t sink = 0;
   bool started = vorn::tools::run_on_big_stacks(1, [&](unsigned) {
-    for (Row &row : rows) {
-      row.seconds = vorn::tools::time_passes(rounds, [&] {
-                      sink += run_stage(corpus, row.stage);
-                    }).median_seconds;
+    for (int round = 0; round <= rounds; ++round) {
+      for (size_t i = 0; i < std::size(rows); ++i) {
+        auto start = std::chrono::steady_clock::now();
+        sink += run_stage(corpus, rows[i].stage);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (round > 0)
+          samples[i].push_back(seconds); // round 0 warms up
+      }
     }
   });
   if (!started)
     return 1;
-  std::printf("%zu files, %.1f MB, median of %d passes, one thread\n", corpus.files.size(),
+  std::printf("%zu files, %.1f MB, %d rounds, one thread\n", corpus.files.size(),
               double(corpus.bytes) / 1e6, rounds);
-  std::printf("%-24s %10s %10s %12s\n", "stage", "seconds", "MB/s", "adds (s)");
+  std::printf("%-24s %10s %10s %10s %12s\n", "stage", "min s", "median s", "MB/s (min)",
+              "adds (min s)");
+  double previous = 0;
   for (size_t i = 0; i < std::size(rows); ++i) {
-    double adds = i <= 1 ? rows[i].seconds : rows[i].seconds - rows[i - 1].seconds;
-    std::printf("%-24s %10.3f %10.1f %12.3f\n", rows[i].name, rows[i].seconds,
-                vorn::tools::megabytes_per_second(corpus.bytes, rows[i].seconds), adds);
+    std::sort(samples[i].begin(), samples[i].end());
+    double least = samples[i].front();
+    double adds = i <= 1 ? least : least - previous;
+    std::printf("%-24s %10.3f %10.3f %10.1f %12.3f\n", rows[i].name, least,
+                samples[i][samples[i].size() / 2],
+                vorn::tools::megabytes_per_second(corpus.bytes, least), adds);
+    previous = least;
   }
   return sink == SIZE_MAX ? 1 : 0;
 }
