@@ -7,6 +7,10 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { compileSync, makeTree, outcome, packageDir, removeTree } from './helpers.mjs';
 
+// A source that declares the translator `t`, then makes the given calls.
+const translator = (calls) =>
+  `import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n${calls}\n`;
+
 test('the module exports compileSync and nothing else', () => {
   const native = createRequire(import.meta.url)(
     process.env.VORN_TRANSLATE_NATIVE || path.join(packageDir, 'build', 'vorn_translate_native.node'),
@@ -92,17 +96,44 @@ test('findings throw one GenericFailure Error listing them', () => {
 });
 
 test('the command line prints keys or the error and exit code 1', () => {
-  const root = makeTree({ 'a.ts': 'const a = 1;', 'b.txt': '' });
+  const root = makeTree({ 'a.ts': translator('t("y"); t("x");'), 'b.txt': '' });
   const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
   const run = (...args) => spawnSync(process.execPath, [bin, ...args], { encoding: 'utf8' });
   try {
     const clean = run(path.join(root, '*.ts'));
-    assert.deepEqual([clean.status, clean.stdout, clean.stderr], [0, '', '']);
+    assert.deepEqual([clean.status, clean.stdout, clean.stderr], [0, 'x\ny\n', '']);
     const json = run('--json', path.join(root, '*.ts'));
-    assert.deepEqual([json.status, json.stdout], [0, '[]\n']);
+    assert.deepEqual([json.status, json.stdout], [0, '["x","y"]\n']);
     const failing = run(path.join(root, '*.txt'));
     assert.equal(failing.status, 1);
     assert.match(failing.stderr, /b\.txt: Unknown file extension: /);
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('keys come back as the same strings, ordered by their UTF-8 bytes', () => {
+  const root = makeTree({
+    'a.ts': translator('t("\\u{1F600} smile"); t("b"); t("B"); t("a b");'),
+    'b.ts': translator('t("\\uFF5E wave"); t("a"); t("ab"); t("\u00e9"); t("b"); t("nul\\0in");'),
+  });
+  try {
+    // U+FF5E sorts before U+1F600 by UTF-8 bytes although its UTF-16 unit is larger.
+    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+      keys: ['B', 'a', 'a b', 'ab', 'b', 'nul\0in', '\u00e9', '\uFF5E wave', '\u{1F600} smile'],
+    });
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('a finding in one file means no keys at all', () => {
+  const root = makeTree({ 'a.ts': translator('t("kept");'), 'b.ts': translator('t(key);') });
+  try {
+    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+      code: 'GenericFailure',
+      message: `${path.join(root, 'b.ts')}:3:3: translation key must be a static string`,
+    });
   } finally {
     removeTree(root);
   }

@@ -51,10 +51,52 @@ test('invalid UTF-8 is reported even in files that never mention the library', (
   }
 });
 
+test('only files naming the library are parsed, with parse failures as file-level findings', () => {
+  const deep = `// @vorn-translate\n${'('.repeat(100000)}`;
+  // [name, contents, expected: 'clean', 'panicked' or 'error' (one line from the parser)]
+  const cases = [
+    ['comment.ts', '// @vorn-translate\nconst = ;\n', 'error'],
+    ['string.ts', 'const s = "@vorn-translate/react"; const = ;', 'error'],
+    ['letter-missing.ts', '// @vorn-translat\nconst = ;\n', 'clean'],
+    ['other-case.ts', '// @Vorn-Translate\nconst = ;\n', 'clean'],
+    ['element.js', '// @vorn-translate\nconst x = <div />;\n', 'error'],
+    ['element.jsx', '// @vorn-translate\nconst x = <div />;\n', 'clean'],
+    ['element.ts', '// @vorn-translate\nconst x = <div />;\n', 'error'],
+    ['element.tsx', '// @vorn-translate\nconst x = <div />;\n', 'clean'],
+    ['module.mjs', '// @vorn-translate\nreturn 1;\n', 'error'],
+    ['common.cjs', '// @vorn-translate\nreturn 1;\n', 'clean'],
+    ['bom.ts', '\uFEFF// @vorn-translate\nexport {};\n', 'clean'],
+    ['deep.ts', deep, 'panicked'],
+  ];
+  const root = makeTree(Object.fromEntries(cases.map(([name, contents]) => [name, contents])));
+  try {
+    for (const [name, , expected] of cases) {
+      const file = path.join(root, name);
+      const result = outcome([file]);
+      if (expected === 'clean') {
+        assert.deepEqual(result, { keys: [] }, name);
+      } else if (expected === 'panicked') {
+        assert.deepEqual(result, { code: 'GenericFailure', message: `${file}: parser panicked` });
+      } else {
+        assert.equal(result.code, 'GenericFailure', name);
+        assert.ok(result.message.startsWith(`${file}: `), `${name}: ${result.message}`);
+        assert.ok(!result.message.includes('\n'), `${name}: ${result.message}`);
+      }
+    }
+  } finally {
+    removeTree(root);
+  }
+});
+
 // Many files, a few of them with findings, compiled in one call.
 function busyTree() {
   const files = {};
-  for (let i = 0; i < 400; i += 1) files[`d${i % 7}/f${i}.ts`] = `export const v${i} = ${i};`;
+  for (let i = 0; i < 400; i += 1) {
+    files[`d${i % 7}/f${i}.ts`] = i % 3
+      ? `export const v${i} = ${i};`
+      : "import { useTranslations } from '@vorn-translate/react';\n" +
+        `const t = useTranslations();\nt("key ${i % 50}"); t("shared");\n`;
+  }
   files['d3/odd.md'] = '';
   files['d5/broken.js'] = Buffer.from([0xc3, 0x28]);
   files['d1/Upper.TSX'] = '';
@@ -68,9 +110,13 @@ test('the outcome does not depend on the number of threads', () => {
     const single = outcomeIn(root, patterns, { VORN_TRANSLATE_NUM_THREADS: '1' });
     assert.equal(single.code, 'GenericFailure');
     assert.equal(single.message.split('\n').length, 3);
+    const clean = outcomeIn(root, ['**/*.ts'], { VORN_TRANSLATE_NUM_THREADS: '1' });
+    const keys = ['shared', ...new Set(Array.from({ length: 134 }, (_, i) => `key ${(i * 3) % 50}`))];
+    assert.deepEqual(clean, { keys: keys.sort() });
     for (const threads of ['15', '64', '0', 'many']) {
-      assert.deepEqual(outcomeIn(root, patterns, { VORN_TRANSLATE_NUM_THREADS: threads }), single,
-        threads);
+      const env = { VORN_TRANSLATE_NUM_THREADS: threads };
+      assert.deepEqual(outcomeIn(root, patterns, env), single, threads);
+      assert.deepEqual(outcomeIn(root, ['**/*.ts'], env), clean, threads);
     }
   } finally {
     removeTree(root);
