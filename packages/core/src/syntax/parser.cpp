@@ -181,6 +181,8 @@ Parser::Snapshot Parser::snapshot() {
   s.private_uses = static_cast<uint32_t>(private_uses_.size());
   s.private_names = static_cast<uint32_t>(private_names_.size());
   s.class_depth = class_depth_;
+  s.labels = static_cast<uint32_t>(labels_.size());
+  s.cover_error_at = cover_error_at_;
   return s;
 }
 
@@ -196,6 +198,8 @@ void Parser::rewind(const Snapshot &s) {
   private_uses_.resize(s.private_uses);
   private_names_.resize(s.private_names);
   class_depth_ = s.class_depth;
+  labels_.resize(s.labels);
+  cover_error_at_ = s.cover_error_at;
 }
 
 // ---- program --------------------------------------------------------------------------------

@@ -160,6 +160,8 @@ public:
     uint32_t private_uses;
     uint32_t private_names;
     uint32_t class_depth;
+    uint32_t labels;
+    uint32_t cover_error_at;
   };
   Snapshot snapshot();
   void rewind(const Snapshot &s);
