@@ -143,7 +143,13 @@ const Token &Lexer::next() {
   for (;;) {
     if (position_ < source_.size() &&
         kTriviaStart[static_cast<unsigned char>(source_[position_])]) {
-      newline |= skip_trivia();
+      // One space before the token (`a = b`) is the most common trivia of all.
+      if (source_[position_] == ' ' && position_ + 1 < source_.size() &&
+          !kTriviaStart[static_cast<unsigned char>(source_[position_ + 1])]) {
+        ++position_;
+      } else {
+        newline |= skip_trivia();
+      }
     }
     current_ = Token{};
     current_.newline_before = newline;

@@ -101,10 +101,12 @@ private:
   void compute_number_value(int radix, std::string_view digits);
   void check_after_number();
   void scan_string(char quote);
+  uint32_t skip_plain_string_text(char quote, uint32_t i) const;
   bool decode_escape(bool in_template, std::string &out);
   bool read_hex(uint32_t count, uint32_t &value);
   bool read_unicode_escape_value(uint32_t &cp);
   void scan_template(TokenKind complete, TokenKind open);
+  uint32_t skip_plain_template_text(uint32_t i) const;
   void scan_jsx_text();
   void scan_jsx_identifier();
   void scan_jsx_string(char quote);

@@ -361,10 +361,9 @@ bool Lexer::decode_escape(bool in_template, std::string &out) {
   return true;
 }
 
-void Lexer::scan_string(char quote) {
-  const uint32_t start = position_;
-  const uint32_t size = static_cast<uint32_t>(source_.size());
-  // Bytes that end the fast scan: both quotes, backslash, CR, LF.
+// The end of the run of string text from `i` that needs no decoding: up to the closing quote, a
+// backslash, CR, LF or the end of the source.
+uint32_t Lexer::skip_plain_string_text(char quote, uint32_t i) const {
   static constexpr auto kStops = [] {
     std::array<bool, 256> table{};
     for (unsigned char c : std::string_view("\"'\\\r\n"))
@@ -372,14 +371,23 @@ void Lexer::scan_string(char quote) {
     return table;
   }();
   const char *data = source_.data();
-  uint32_t i = start + 1;
-  while (i < size && !kStops[static_cast<unsigned char>(data[i])])
-    ++i;
-  while (i < size && data[i] != quote && (data[i] == '"' || data[i] == '\'')) {
-    ++i;
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  for (;;) {
     while (i < size && !kStops[static_cast<unsigned char>(data[i])])
       ++i;
+    if (i < size && data[i] != quote && (data[i] == '"' || data[i] == '\'')) {
+      ++i; // the other quote is text
+      continue;
+    }
+    return i;
   }
+}
+
+void Lexer::scan_string(char quote) {
+  const uint32_t start = position_;
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  const char *data = source_.data();
+  uint32_t i = skip_plain_string_text(quote, start + 1);
   current_.kind = TokenKind::String;
   if (i < size && source_[i] == quote) {
     current_.value = source_.substr(start + 1, i - start - 1);
@@ -406,10 +414,33 @@ void Lexer::scan_string(char quote) {
       }
       continue;
     }
-    scratch_ += c;
-    ++position_;
+    uint32_t run_end = std::max(skip_plain_string_text(quote, position_), position_ + 1);
+    scratch_.append(data + position_, run_end - position_);
+    position_ = run_end;
   }
   current_.value = store(scratch_);
+}
+
+// The end of the run of template text from `i` that needs no decoding: up to "`", "${", a
+// backslash, CR or the end of the source.
+uint32_t Lexer::skip_plain_template_text(uint32_t i) const {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("`$\\\r"))
+      table[c] = true;
+    return table;
+  }();
+  const char *data = source_.data();
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  for (;;) {
+    while (i < size && !kStops[static_cast<unsigned char>(data[i])])
+      ++i;
+    if (i < size && data[i] == '$' && at(i + 1) != '{') {
+      ++i; // a `$` that opens no substitution is text
+      continue;
+    }
+    return i;
+  }
 }
 
 // Template text from position_ (just after "`" or "}") to "`" (kind `complete`) or "${" (kind
@@ -417,7 +448,9 @@ void Lexer::scan_string(char quote) {
 void Lexer::scan_template(TokenKind complete, TokenKind open) {
   const uint32_t text_start = position_;
   const uint32_t size = static_cast<uint32_t>(source_.size());
-  scratch_.clear();
+  // Text up to the first escape or CR needs no copy; most templates end before either.
+  position_ = skip_plain_template_text(text_start);
+  scratch_.assign(source_.data() + text_start, position_ - text_start);
   bool simple = true; // no escape and no CR: cooked and raw are views of the source
   bool cooked_ok = true;
   TokenKind kind = complete;
@@ -458,8 +491,9 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
         ++position_;
       continue;
     }
-    scratch_ += c;
-    ++position_;
+    uint32_t run_end = std::max(skip_plain_template_text(position_), position_ + 1);
+    scratch_.append(source_.data() + position_, run_end - position_);
+    position_ = run_end;
   }
   current_.kind = kind;
   std::string_view raw = source_.substr(text_start, text_end - text_start);
