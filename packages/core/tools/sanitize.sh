@@ -53,6 +53,24 @@ tsan() {
   echo "== worker pool tests (thread)"
   # TSan needs the address layout that ASLR with large mmap randomisation breaks on new kernels.
   setarch "$(uname -m)" -R "$build/test_lib" --gtest_filter="${VORN_TSAN_FILTER:-*Pool*:*CompileAll*}"
+
+  echo "== concurrent compile_all calls on real sources (thread)"
+  local layers=()
+  for layer in lib compiler expr semantic syntax support; do layers+=("$build/libvorn_$layer.a"); done
+  g++ -std=c++20 -O1 -g -fsanitize=thread -I"$core/src" "$core/tools/sanitize/concurrent_compile.cpp" \
+    "${layers[@]}" -pthread -o "$build/concurrent_compile"
+  local tree
+  tree=$(mktemp -d)
+  trap 'rm -rf "$tree"' RETURN
+  local header='import { useTranslations, fromTranslations, T } from "@vorn-translate/react";'
+  for i in $(seq 0 59); do
+    printf '%s\nconst t = useTranslations({ note: "n%d" });\nexport function F() { return t(c ? "a%d" : "b%d", { note: `x` }); }\n' \
+      "$header" "$i" "$i" "$i" >"$tree/f$i.ts"
+    printf '%s\nconst t = fromTranslations(m);\nexport const E = () => <T text="t%d" note="n" />;\nt.jsx("j%d");\n' \
+      "$header" "$i" "$i" >"$tree/e$i.tsx"
+    printf '// @vorn-translate\nvar x = /re/g, y = `${x}`; (function () { return x; })();\n' >"$tree/p$i.js"
+  done
+  setarch "$(uname -m)" -R "$build/concurrent_compile" "$tree"/*
 }
 
 case "$stage" in
