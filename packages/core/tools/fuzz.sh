@@ -3,8 +3,8 @@
 #
 #   tools/fuzz.sh TARGET SECONDS     e.g. tools/fuzz.sh parse 600
 #
-# TARGET is the part after fuzz_ of a tools/fuzz/fuzz_*.cpp file (arena, parse, semantic,
-# compile, glob, diagnostic). The corpus lives in build/fuzz/corpus/TARGET and grows from run
+# TARGET is the part after fuzz_ of a tools/fuzz/fuzz_*.cpp file (arena, lexer, parse, semantic,
+# analysis, compile, glob, diagnostic). The corpus lives in build/fuzz/corpus/TARGET and grows from run
 # to run; it is seeded from tools/fuzz/seeds, the kept regressions, the test fixtures and the
 # conformance cache. Regression inputs are replayed first. Crashes are written to
 # build/fuzz/artifacts/TARGET/ and make the script fail.
@@ -96,14 +96,14 @@ seed_sources() {
   echo "seeded $n source files"
 }
 case "$target" in
-  lexer | parse | semantic | compile) seed_sources ;;
+  lexer | parse | semantic | analysis | compile) seed_sources ;;
 esac
 
 dict=()
 [ -f "$fuzz_src/$target.dict" ] && dict=(-dict="$fuzz_src/$target.dict")
 max_len=4096
 case "$target" in
-  lexer | parse | semantic | compile)
+  lexer | parse | semantic | analysis | compile)
     dict=(-dict="$fuzz_src/js.dict")
     max_len=16384
     ;;

@@ -13,28 +13,12 @@
 #include <string_view>
 
 #include "compiler/compile_file.h"
+#include "fuzz_results.h"
 #include "fuzz_support.h"
 
 namespace {
 
 using vorn::fuzz::fail;
-
-constexpr std::string_view kMessages[] = {
-    "useTranslations options must be a static object",
-    "useTranslations accepts at most one options argument",
-    "fromTranslations requires a translations object",
-    "fromTranslations accepts at most two arguments",
-    "fromTranslations options must be a static object",
-    "translation call requires a static string argument",
-    "translation call accepts at most two arguments",
-    "translation key must be a static string",
-    "translation options must be a static object",
-    "translation options cannot use spread properties",
-    "translation note must be a static string",
-    "translation component cannot use spread attributes",
-    "translation component requires a static text prop",
-    "translation text must be a static string",
-};
 
 const std::string& scratch_dir() {
   static const std::string dir = [] {
@@ -57,26 +41,6 @@ void write_file(const std::string& path, std::string_view text) {
   close(fd);
 }
 
-// "path:LINE:COLUMN: message" with a known message, or "path: anything".
-bool positioned(std::string_view line, std::string_view path) {
-  std::string_view rest = line.substr(path.size());
-  if (rest.substr(0, 2) == ": ") return false;
-  size_t colon = 0;
-  for (int field = 0; field < 2; ++field) {
-    if (rest.empty() || rest[0] != ':') fail("diagnostic without position or message", nullptr);
-    rest.remove_prefix(1);
-    for (colon = 0; colon < rest.size() && rest[colon] >= '0' && rest[colon] <= '9';) ++colon;
-    if (colon == 0 || rest[0] == '0') fail("bad line or column in a diagnostic");
-    rest.remove_prefix(colon);
-  }
-  if (rest.substr(0, 2) != ": ") fail("no message after the position");
-  rest.remove_prefix(2);
-  for (std::string_view message : kMessages) {
-    if (rest == message) return true;
-  }
-  fail("unknown message in a positioned diagnostic");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,23 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.find("@vorn-translate") == std::string::npos) text += "\n// @vorn-translate/react\n";
   write_file(path, text);
 
-  vorn::compiler::FileResult result = vorn::compiler::compile_file(path);
-  bool file_level = false;
-  bool found = false;
-  for (const std::string& entry : result.diagnostics) {
-    size_t start = 0;
-    while (start <= entry.size()) {
-      size_t end = entry.find('\n', start);
-      std::string_view line = std::string_view(entry).substr(start, end - start);
-      if (line.substr(0, path.size()) != path) fail("diagnostic line without the file's path");
-      if (positioned(line, path)) found = true;
-      else file_level = true;
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
-  if (file_level && (found || !result.keys.empty())) {
-    fail("a file that failed before the analysis has findings or keys");
-  }
+  vorn::fuzz::check_file_result(vorn::compiler::compile_file(path), path);
   return 0;
 }
