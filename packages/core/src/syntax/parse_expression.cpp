@@ -423,14 +423,16 @@ Node *Parser::parse_await() {
     error_at(start, "'await' is not allowed in async function parameters");
     return error_node();
   }
-  if (!ctx_.in_function && !ctx_.in_async)
-    saw_module_syntax_ = true;
   advance();
   auto *await = make<AwaitExpression>(start);
   Nesting nesting(*this);
   if (!nesting)
     return error_node();
   await->argument = parse_unary_expression();
+  // A top-level await makes an unambiguous file a module, once it has parsed as one: a script
+  // may use `await` as a name (`(await) => 1`).
+  if (!ctx_.in_function && !ctx_.in_async && !failed_)
+    saw_module_syntax_ = true;
   return finish(await);
 }
 

@@ -53,6 +53,7 @@ const Case kStatements[] = {
     {Kind::Js, "function f(a, a) {} var arguments, eval; eval = 1; yield = 2; await = 3;"},
     {Kind::Js, "var static, implements, interface, package, private, protected, public;"},
     {Kind::Js, "await(1); async\nfunction f() {}"},
+    {Kind::Js, "x = (await) => 1; x = await => await;"},
 };
 INSTANTIATE_TEST_SUITE_P(Statements, Accepts, ::testing::ValuesIn(kStatements));
 
