@@ -38,6 +38,8 @@ runTable('argument rules', [
   [WITH_T + 't(...keys);', [], [['...', KEY]]],
   [WITH_T + 't("a", ...rest);', [], [['...', OPTIONS]]],
   [WITH_T + 't(label);', [], [['label', KEY]]],
+  [WITH_T + 'const é = "日本"; t(label);', [], [['label', KEY]]],
+  [WITH_T + 'const a = 1;\r\nconst b = 2; t(label);', [], [['label', KEY]]],
   [WITH_T + 't(`a${x}`);', [], [['`', KEY]]],
   [WITH_T + 't("a" + "b");', [], [['"a"', KEY]]],
   [WITH_T + 't(c ? "a" : x);', [], [['x', KEY]]],
