@@ -10,7 +10,7 @@
 
 namespace vorn::semantic {
 
-enum class Meaning : uint8_t { Value = 0, Type = 1 };
+enum class Meaning : uint8_t { Value = 0, Type = 1, Namespace = 2 };
 
 class BindingTable {
  public:
@@ -23,7 +23,7 @@ class BindingTable {
   }
 
   static uint64_t key(uint32_t scope, uint32_t name, Meaning meaning) {
-    return (uint64_t(scope) << 32) | (uint64_t(name) << 1) | uint64_t(meaning);
+    return (uint64_t(scope) << 32) | (uint64_t(name) << 2) | uint64_t(meaning);
   }
 
   uint32_t find(uint64_t key) const {

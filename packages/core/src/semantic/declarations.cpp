@@ -29,6 +29,17 @@ bool merges(uint32_t existing, uint32_t added) {
   return false;
 }
 
+constexpr Meaning kMeanings[] = {Meaning::Value, Meaning::Type, Meaning::Namespace};
+
+uint32_t meaning_flag(Meaning meaning) {
+  switch (meaning) {
+    case Meaning::Value: return kSymbolValue;
+    case Meaning::Type: return kSymbolType;
+    case Meaning::Namespace: return kSymbolNamespaceMeaning;
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flags) {
@@ -67,8 +78,8 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
                                uint32_t flags) {
   uint32_t name = names_.intern(text);
   uint32_t symbol = syntax::kNoSymbol;
-  for (Meaning meaning : {Meaning::Value, Meaning::Type}) {
-    if (!(flags & (meaning == Meaning::Value ? kSymbolValue : kSymbolType))) continue;
+  for (Meaning meaning : kMeanings) {
+    if (!(flags & meaning_flag(meaning))) continue;
     ScopeBinding* binding = find_binding(scope, name, meaning);
     if (binding != nullptr && !binding->annex_b && merges(symbol_flags_[binding->symbol], flags)) {
       symbol = binding->symbol;
@@ -76,11 +87,10 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
     }
   }
   if (symbol == syntax::kNoSymbol) symbol = new_symbol(scope, name_node->start, 0);
-  if (flags & kSymbolValue) {
-    claim_slot(scope, name, Meaning::Value, flags, symbol, name_node->start, text);
-  }
-  if (flags & kSymbolType) {
-    claim_slot(scope, name, Meaning::Type, flags, symbol, name_node->start, text);
+  for (Meaning meaning : kMeanings) {
+    if (flags & meaning_flag(meaning)) {
+      claim_slot(scope, name, meaning, flags, symbol, name_node->start, text);
+    }
   }
   symbol_flags_[symbol] |= flags;
   return symbol;
@@ -115,8 +125,8 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
       return false;
     }
   }
-  // A namespace yields to any other holder: a non-instantiated one only adds a namespace
-  // meaning, which the type slot carries.
+  // A namespace yields its value slot to any other holder: a non-instantiated one only has
+  // its namespace meaning.
   if (flags & kSymbolNamespace) return false;
   binding.symbol = symbol;
   return true;

@@ -25,7 +25,7 @@ constexpr std::array<bool, 256> make_special_kinds() {
         NodeKind::TSModuleDeclaration, NodeKind::TSFunctionType, NodeKind::TSConstructorType,
         NodeKind::TSMethodSignature, NodeKind::TSCallSignature, NodeKind::TSConstructSignature,
         NodeKind::TSIndexSignature, NodeKind::TSConditionalType, NodeKind::TSInferType,
-        NodeKind::TSMappedType, NodeKind::TSTypeParameter}) {
+        NodeKind::TSMappedType, NodeKind::TSTypeParameter, NodeKind::TSQualifiedName}) {
     special[static_cast<uint8_t>(kind)] = true;
   }
   return special;
@@ -128,10 +128,19 @@ void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
   uint32_t* link = &names_.newest_pending(binding.name);
   while (*link != kNone && *link >= mark) {
     PendingRef& pending = pending_[*link];
-    bool match = pending.meaning == RefMeaning::Any
-                     ? binding.meaning == Meaning::Value ||
-                           find_binding(scope, binding.name, Meaning::Value) == nullptr
-                     : (pending.meaning == RefMeaning::Type) == (binding.meaning == Meaning::Type);
+    bool match = false;
+    switch (pending.meaning) {
+      case RefMeaning::Value: match = binding.meaning == Meaning::Value; break;
+      case RefMeaning::Type: match = binding.meaning == Meaning::Type; break;
+      case RefMeaning::Namespace: match = binding.meaning == Meaning::Namespace; break;
+      case RefMeaning::Any:
+        // Value first, then type, then namespace, when the scope binds the name in several.
+        match = binding.meaning == Meaning::Value ||
+                (find_binding(scope, binding.name, Meaning::Value) == nullptr &&
+                 (binding.meaning == Meaning::Type ||
+                  find_binding(scope, binding.name, Meaning::Type) == nullptr));
+        break;
+    }
     if (match) {
       pending.ref->symbol = binding.symbol;
       *link = pending.previous;
@@ -149,11 +158,19 @@ void ScopeBuilder::add_reference(IdentifierReference* ref, RefMeaning meaning) {
 }
 
 void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
-  while (auto* qualified = name->as<TSQualifiedName>()) name = qualified->left;
   if (auto* ref = name->as<IdentifierReference>()) {
     add_reference(ref, meaning);
   } else {
     visit(name);
+  }
+}
+
+void ScopeBuilder::visit_qualified_name(TSQualifiedName* node) {
+  auto* ref = node->left->as<IdentifierReference>();
+  if (ref != nullptr && ref->type_position) {
+    add_reference(ref, RefMeaning::Namespace);
+  } else {
+    visit(node->left);  // a value inside `typeof`, or a longer name
   }
 }
 
@@ -280,6 +297,7 @@ void ScopeBuilder::visit_statements(const NodeList& body) {
     case NodeKind::TSTypeParameter:
       visit_type_parameter(static_cast<TSTypeParameter*>(node), current_);
       break;
+    case NodeKind::TSQualifiedName: visit_qualified_name(static_cast<TSQualifiedName*>(node)); break;
     default: visit_children(node); break;
   }
 }
@@ -432,7 +450,7 @@ void ScopeBuilder::visit_static_block(StaticBlock* node) {
 // Modules
 
 void ScopeBuilder::visit_import(ImportDeclaration* node) {
-  uint32_t flags = kSymbolImport | kSymbolValue | kSymbolType;
+  uint32_t flags = kSymbolImport | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
   if (node->is_type) flags |= kSymbolTypeOnlyImport;
   for (Node* specifier : node->specifiers) {
     BindingIdentifier* local = nullptr;
@@ -461,12 +479,15 @@ void ScopeBuilder::visit_export_named(ExportNamedDeclaration* node) {
 }
 
 void ScopeBuilder::visit_import_equals(TSImportEqualsDeclaration* node) {
-  uint32_t flags = kSymbolImportEquals | kSymbolValue | kSymbolType;
+  uint32_t flags = kSymbolImportEquals | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
   if (node->is_type) flags |= kSymbolTypeOnlyImport;
   declare(current_, node->id, flags);
-  if (!node->module_reference->is<TSExternalModuleReference>()) {
-    add_leftmost_reference(node->module_reference, RefMeaning::Any);
-  }
+  Node* name = node->module_reference;
+  if (name->is<TSExternalModuleReference>()) return;
+  // `import x = A.B.C`: A is a namespace; `import x = A` may alias anything named A.
+  RefMeaning meaning = name->is<TSQualifiedName>() ? RefMeaning::Namespace : RefMeaning::Any;
+  while (auto* qualified = name->as<TSQualifiedName>()) name = qualified->left;
+  add_leftmost_reference(name, meaning);
 }
 
 }  // namespace vorn::semantic

@@ -22,9 +22,10 @@ enum ScopeFlag : uint8_t {
   kScopeFunctionBody = 4,  // a body's own var scope, beside a parameter scope with defaults
 };
 
-// How a reference looks its name up: values, types, or either (export lists, `export =`,
-// `import x = A.B`, where the name may stand for a value, a type or a namespace).
-enum class RefMeaning : uint8_t { Value, Type, Any };
+// How a reference looks its name up: values, types, namespaces (the left of `A.B` in a type,
+// which only namespaces, enums and imports can be), or either value or type (export lists,
+// `export =`, `import x = A`, where the name may stand for any of them).
+enum class RefMeaning : uint8_t { Value, Type, Namespace, Any };
 
 class ScopeBuilder {
  public:
@@ -109,6 +110,7 @@ class ScopeBuilder {
   void visit_import(syntax::ImportDeclaration* node);
   void visit_export_named(syntax::ExportNamedDeclaration* node);
   void visit_import_equals(syntax::TSImportEqualsDeclaration* node);
+  void visit_qualified_name(syntax::TSQualifiedName* node);
 
   // TypeScript declarations and type-level scopes
   void visit_type_alias(syntax::TSTypeAliasDeclaration* node);

@@ -40,9 +40,11 @@ enum SymbolFlag : uint32_t {
   kSymbolClassName = 1u << 17,      // the own name of a class expression
   kSymbolTypeOnlyImport = 1u << 18,  // `import type`, `import { type x }`
   // Meanings: a value reference only resolves to value symbols, a type reference only to
-  // type symbols.
+  // type symbols, the left of a dotted type name (`N.T`) only to namespace symbols
+  // (namespaces, enums, imports).
   kSymbolValue = 1u << 24,
   kSymbolType = 1u << 25,
+  kSymbolNamespaceMeaning = 1u << 26,
 };
 
 // Per-symbol and per-scope facts as flat arrays in the file's arena, indexed by number.

@@ -33,7 +33,7 @@ void ScopeBuilder::visit_interface(TSInterfaceDeclaration* node) {
 
 // Members are visible to the initialisers of the enum (`B = A + 1`).
 void ScopeBuilder::visit_enum(TSEnumDeclaration* node) {
-  declare(current_, node->id, kSymbolEnum | kSymbolValue | kSymbolType);
+  declare(current_, node->id, kSymbolEnum | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning);
   push_scope(0);
   for (TSEnumMember* member : node->members) {
     if (auto* name = member->id->as<IdentifierName>()) {
@@ -52,7 +52,7 @@ void ScopeBuilder::visit_enum(TSEnumDeclaration* node) {
 // Ambient modules (`declare module "m"`) and `declare global` bind no name.
 void ScopeBuilder::visit_module(TSModuleDeclaration* node) {
   if (auto* id = node->id->as<BindingIdentifier>()) {
-    declare(current_, id, kSymbolNamespace | kSymbolValue | kSymbolType);
+    declare(current_, id, kSymbolNamespace | kSymbolValue | kSymbolNamespaceMeaning);
   }
   if (node->body == nullptr) return;
   push_scope(kScopeVarBoundary);

@@ -155,7 +155,7 @@ TEST(Symbols, MeaningsFollowTheDeclaration) {
   const uint32_t both = kSymbolValue | kSymbolType;
   const uint32_t expected[] = {kSymbolLet | kSymbolValue, kSymbolTypeAlias | kSymbolType,
                                kSymbolClass | both, kSymbolInterface | kSymbolType,
-                               kSymbolImport | both};
+                               kSymbolImport | both | kSymbolNamespaceMeaning};
   for (uint32_t symbol = 0; symbol < 5; ++symbol) {
     EXPECT_EQ(model.symbol_flags[symbol], expected[symbol]) << symbol;
     EXPECT_EQ(model.symbol_scope[symbol], 0u);
