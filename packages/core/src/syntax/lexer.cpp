@@ -563,6 +563,10 @@ void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
   const char *data = source_.data();
   const char *end = data + source_.size();
   const char *p = data + name_start;
+  // Four bytes per step while the name lasts: names average about eight bytes.
+  while (end - p >= 4 && is_identifier_byte(p[0]) & is_identifier_byte(p[1]) &
+                             is_identifier_byte(p[2]) & is_identifier_byte(p[3]))
+    p += 4;
   while (p < end && is_identifier_byte(*p))
     ++p;
   uint32_t i = static_cast<uint32_t>(p - data);
