@@ -56,6 +56,37 @@ void walk_with_stack(CompileContext &context, Node *root) {
   }
 }
 
+// Kinds without children. Skipping them before the call saves two dispatches for what is
+// about half of all nodes (names and literals).
+constexpr bool is_leaf(NodeKind kind) {
+  switch (kind) {
+  case NodeKind::IdentifierReference:
+  case NodeKind::BindingIdentifier:
+  case NodeKind::IdentifierName:
+  case NodeKind::PrivateIdentifier:
+  case NodeKind::ThisExpression:
+  case NodeKind::Super:
+  case NodeKind::StringLiteral:
+  case NodeKind::NumericLiteral:
+  case NodeKind::BigIntLiteral:
+  case NodeKind::BooleanLiteral:
+  case NodeKind::NullLiteral:
+  case NodeKind::RegExpLiteral:
+  case NodeKind::TemplateElement:
+  case NodeKind::Elision:
+  case NodeKind::JSXText:
+  case NodeKind::JSXIdentifier:
+  case NodeKind::JSXEmptyExpression:
+  case NodeKind::TSKeywordType:
+  case NodeKind::TSThisType:
+  case NodeKind::EmptyStatement:
+  case NodeKind::DebuggerStatement:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void walk(CompileContext &context, Node *node, uint32_t depth) {
   if (!handle(context, node))
     return;
@@ -63,7 +94,10 @@ void walk(CompileContext &context, Node *node, uint32_t depth) {
     for_each_child(node, [&context](Node *child) { walk_with_stack(context, child); });
     return;
   }
-  for_each_child(node, [&context, depth](Node *child) { walk(context, child, depth + 1); });
+  for_each_child(node, [&context, depth](Node *child) {
+    if (!is_leaf(child->kind))
+      walk(context, child, depth + 1);
+  });
 }
 
 } // namespace
