@@ -70,6 +70,22 @@ bool keyword_type(TokenKind k, TSKeyword &out) {
   }
 }
 
+// Whether the token after the current one is `.` (`string.x` names a namespace member). Most
+// keyword types are followed by a space and a punctuator, so the source is looked at before a
+// token is scanned.
+bool followed_by_dot(Parser &p) {
+  std::string_view source = p.source();
+  for (size_t i = p.tok().end; i < source.size(); ++i) {
+    char c = source[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+      continue;
+    if (c != '.' && c != '/')
+      return false;
+    break;
+  }
+  return p.peek() == K::Dot;
+}
+
 // Modifier keywords that TypeScript's parser takes before members and parameters.
 bool is_modifier_kind(TokenKind k) {
   switch (k) {
@@ -587,7 +603,7 @@ Node *parse_non_array_type(Parser &p) {
   return parse_postfix(p, [&]() -> Node * {
     uint32_t start = p.tok().start;
     TSKeyword keyword;
-    if (keyword_type(p.kind(), keyword) && p.peek() != K::Dot) {
+    if (keyword_type(p.kind(), keyword) && !followed_by_dot(p)) {
       auto *node = p.make<TSKeywordType>(start);
       node->keyword = keyword;
       p.advance();
