@@ -230,6 +230,41 @@ TEST(ParserTsTypes, TypeParameterModifiers) {
   EXPECT_EQ(params->params[2]->name->name, "out");
 }
 
+// Names in types resolve in the type meaning; names after `typeof`, in `import x = A.B` and in
+// JSX element names resolve to values.
+TEST(ParserTsTypes, ReferencesKnowTheirMeaning) {
+  const struct {
+    const char *source;
+    const char *extension;
+    std::string_view name;
+    bool type_position;
+  } cases[] = {
+      {"let x: Foo;", "ts", "Foo", true},
+      {"let x: A.B;", "ts", "A", true},
+      {"let x: typeof foo;", "ts", "foo", false},
+      {"let x: typeof a.b;", "ts", "a", false},
+      {"interface I extends Base {}", "ts", "Base", true},
+      {"class C implements Base {}", "ts", "Base", true},
+      {"f<Arg>(x);", "ts", "Arg", true},
+      {"import x = A.B;", "ts", "A", false},
+      {"let x = <Foo />;", "tsx", "Foo", false},
+  };
+  for (const auto &c : cases) {
+    auto parsed = parse_as(c.source, c.extension);
+    ASSERT_TRUE(parsed.ok()) << c.source << "\n  " << parsed.first_error();
+    const IdentifierReference *found = nullptr;
+    auto find = [&](auto &&self, Node *node) -> void {
+      if (auto *ref = node->as<IdentifierReference>(); ref != nullptr && ref->name == c.name) {
+        found = ref;
+      }
+      for_each_child(node, [&](Node *child) { self(self, child); });
+    };
+    find(find, parsed.result.program);
+    ASSERT_NE(found, nullptr) << c.source;
+    EXPECT_EQ(found->type_position, c.type_position) << c.source;
+  }
+}
+
 // Generic calls versus comparisons, decided by what follows the `>`.
 TEST(ParserTsTypes, TypeArgumentsInExpressions) {
   const struct {
