@@ -78,7 +78,12 @@ bool Parser::at_await_using_declaration() {
   return result;
 }
 
+// Each statement list item is one nesting level (nested blocks and function bodies recurse
+// through here); a statement reached from it does not count again.
 Node *Parser::parse_statement_list_item() {
+  Nesting nesting(*this);
+  if (!nesting)
+    return error_node();
   uint32_t start = tok().start;
   switch (kind()) {
   case TokenKind::Function:
@@ -142,13 +147,17 @@ Node *Parser::parse_statement_list_item() {
     }
     break;
   }
-  return parse_statement();
+  return parse_statement_unguarded();
 }
 
 Node *Parser::parse_statement() {
   Nesting nesting(*this);
   if (!nesting)
     return error_node();
+  return parse_statement_unguarded();
+}
+
+Node *Parser::parse_statement_unguarded() {
   uint32_t start = tok().start;
   switch (kind()) {
   case TokenKind::LBrace:

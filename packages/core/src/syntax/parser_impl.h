@@ -441,6 +441,7 @@ private:
   Node *parse_array_binding_pattern();
   // Statements
   Node *parse_statement_body(); // a single-statement body (if, loops, labels)
+  Node *parse_statement_unguarded();
   Node *parse_if();
   Node *parse_for();
   Node *parse_for_rest(uint32_t start, Node *init, bool is_await);

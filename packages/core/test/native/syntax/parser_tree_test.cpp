@@ -187,7 +187,11 @@ TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
           nested("a => ", "a", "", 100000), nested("!", "a", "", 100000),
           nested("a ? b : ", "c", "", 100000), nested("a ** ", "a", "", 100000),
           nested("new ", "a", "", 100000), nested("x = {a: ", "1", "}", 100000),
-          nested("if (a) ", ";", "", 100000)}) {
+          nested("if (a) ", ";", "", 100000), nested("function f() {", "", "}", 100000),
+          nested("class A { m() {", "", "}}", 100000), nested("`${", "", "}`", 100000),
+          nested("while (a) ", ";", "", 100000), nested("[a] = ", "b", "", 100000),
+          nested("({ a: ", "b", "} = c)", 100000), nested("(a = ", "b", ") => 1", 100000),
+          nested("async () => ", "1", "", 100000), nested("x = class { [", "a", "] }", 100000)}) {
       Parsed parsed(source, Kind::Ts);
       EXPECT_TRUE(parsed.result.panicked) << source.substr(0, 20);
       ASSERT_FALSE(parsed.result.errors.empty()) << source.substr(0, 20);
