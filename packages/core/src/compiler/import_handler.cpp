@@ -17,10 +17,13 @@ std::optional<BindingKind> classify_export_name(std::string_view name) {
   return std::nullopt;
 }
 
+// An identifier name or a string (`import { "useTranslations" as useT }`).
 static std::string_view module_export_name(const Node *imported) {
   if (auto *name = imported->as<IdentifierName>())
     return name->name;
-  return static_cast<const StringLiteral *>(imported)->value;
+  if (auto *string = imported->as<StringLiteral>())
+    return string->value;
+  return {};
 }
 
 void handle_import(CompileContext &context, const ImportDeclaration &declaration) {
