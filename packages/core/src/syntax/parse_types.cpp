@@ -1,8 +1,8 @@
-// TypeScript types: every type form, type parameters and arguments, the members of object
-// types and interfaces, and return types with type predicates. Decisions that need more than
-// one token of lookahead follow TypeScript's own parser, speculating with a snapshot that is
-// rewound afterwards; those probes live in functions of their own so that the recursive rules
-// keep small stack frames.
+// TypeScript types: every type form, type parameters and arguments, and return types with
+// type predicates; the members of object types are in parse_type_members.cpp. Decisions that
+// need more than one token of lookahead follow TypeScript's own parser, speculating with a
+// snapshot that is rewound afterwards; those probes live in functions of their own so that the
+// recursive rules keep small stack frames.
 #include <string_view>
 
 #include "syntax/parser_impl.h"
@@ -12,8 +12,10 @@ namespace vorn::syntax {
 
 using K = TokenKind;
 using ts::is_greater_like;
+using ts::is_modifier_kind;
 using ts::look_ahead;
 using ts::make_name;
+using ts::modifier_applies;
 
 namespace {
 
@@ -84,49 +86,6 @@ bool followed_by_dot(Parser &p) {
     break;
   }
   return p.peek() == K::Dot;
-}
-
-// Modifier keywords that TypeScript's parser takes before members and parameters.
-bool is_modifier_kind(TokenKind k) {
-  switch (k) {
-  case K::Abstract:
-  case K::Accessor:
-  case K::Async:
-  case K::Const:
-  case K::Declare:
-  case K::Default:
-  case K::Export:
-  case K::In:
-  case K::Out:
-  case K::Override:
-  case K::Private:
-  case K::Protected:
-  case K::Public:
-  case K::Readonly:
-  case K::Static:
-    return true;
-  default:
-    return false;
-  }
-}
-
-bool is_literal_property_name(TokenKind k) {
-  return is_identifier_name(k) || k == K::String || k == K::Number || k == K::BigInt;
-}
-
-// What may follow a modifier: a property name, `[`, `{`, `*` or `...`.
-bool can_follow_modifier(TokenKind k) {
-  return k == K::LBracket || k == K::LBrace || k == K::Star || k == K::Ellipsis ||
-         is_literal_property_name(k);
-}
-
-// At a modifier keyword of a type member or type parameter: whether it acts as a modifier
-// (the next token is on the same line and can follow one) rather than as a name.
-bool modifier_applies(Parser &p) {
-  if (p.at(K::Static))
-    return can_follow_modifier(p.peek());
-  Token next = p.peek_token();
-  return !next.newline_before && can_follow_modifier(next.kind);
 }
 
 Node *parse_union_type(Parser &p);
@@ -208,27 +167,6 @@ bool probe_mapped_type(Parser &p) {
     return false;
   p.advance();
   return p.at(K::In);
-}
-
-// At `[` in an object type or class body: an index signature `[key: T]` rather than a computed
-// property name.
-bool probe_index_signature(Parser &p) {
-  p.advance(); // [
-  if (p.at(K::Ellipsis) || p.at(K::RBracket))
-    return true;
-  if (is_modifier_kind(p.kind())) {
-    p.advance();
-    return p.at_identifier();
-  }
-  if (!p.at_identifier())
-    return false;
-  p.advance();
-  if (p.at(K::Colon) || p.at(K::Comma))
-    return true;
-  if (!p.at(K::Question))
-    return false;
-  p.advance();
-  return p.at(K::Colon) || p.at(K::Comma) || p.at(K::RBracket);
 }
 
 // In a tuple: `name:`, `name?:`, `...name:` label an element.
@@ -670,71 +608,6 @@ Node *parse_type_or_predicate(Parser &p) {
   return p.parse_type();
 }
 
-// ---- members of object types and interfaces -------------------------------------------------
-
-// `,` or `;` between members, or a line break / `}` standing for one.
-void parse_member_separator(Parser &p) {
-  if (!p.eat(K::Comma))
-    p.semicolon();
-}
-
-template <class T> T *parse_signature(Parser &p, T *node) {
-  node->type_parameters = p.parse_type_parameters_opt();
-  if (!p.at(K::LParen)) {
-    p.error_expected("'('");
-    return node;
-  }
-  ParamList params = p.parse_formal_parameters();
-  if constexpr (requires { node->this_type; })
-    node->this_type = params.this_type;
-  node->params = params.params;
-  node->return_type = p.parse_return_type_opt();
-  return node;
-}
-
-TSIndexSignature *parse_index_signature_body(Parser &p, uint32_t start, bool is_static,
-                                             bool readonly) {
-  auto *node = p.make<TSIndexSignature>(start);
-  node->is_static = is_static;
-  node->readonly = readonly;
-  p.advance(); // [
-  size_t mark = p.list_mark();
-  while (!p.at(K::RBracket) && !p.at(K::EndOfFile)) {
-    p.list_push(p.parse_formal_parameter(true));
-    if (!p.eat(K::Comma))
-      break;
-  }
-  node->parameters = p.list_from<FormalParameter>(mark);
-  p.expect(K::RBracket);
-  node->type_annotation = p.parse_type_annotation_opt();
-  return node;
-}
-
-bool at_get_or_set_accessor(Parser &p) {
-  if (!p.at(K::Get) && !p.at(K::Set))
-    return false;
-  TokenKind next = p.peek();
-  return next == K::LBracket || is_literal_property_name(next);
-}
-
-Node *parse_method_signature(Parser &p, uint32_t start, MethodKind kind) {
-  auto *node = p.make<TSMethodSignature>(start);
-  node->method_kind = kind;
-  node->key = p.parse_property_key(node->computed, true);
-  node->optional = p.eat(K::Question);
-  parse_signature(p, node);
-  // TypeScript parses an accessor body in an object type and leaves it to the checker.
-  if (kind != MethodKind::Method && p.at(K::LBrace)) {
-    Parser::ContextScope scope(p);
-    p.ctx().in_function = true;
-    p.ctx().allow_return = true;
-    p.parse_block();
-  } else {
-    parse_member_separator(p);
-  }
-  return p.finish(node);
-}
-
 // ---- type parameters ------------------------------------------------------------------------
 
 TSTypeParameter *parse_type_parameter(Parser &p) {
@@ -925,60 +798,6 @@ TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag) 
   return p.finish(node);
 }
 
-Node *parse_type_member(Parser &p) {
-  Parser::Nesting guard(p);
-  if (!guard)
-    return p.error_node();
-  uint32_t start = p.tok().start;
-  if (p.at(K::LParen) || p.at(K::Less)) {
-    auto *node = parse_signature(p, p.make<TSCallSignature>(start));
-    parse_member_separator(p);
-    return p.finish(node);
-  }
-  if (p.at(K::New) && (p.peek() == K::LParen || p.peek() == K::Less)) {
-    p.advance();
-    auto *node = parse_signature(p, p.make<TSConstructSignature>(start));
-    parse_member_separator(p);
-    return p.finish(node);
-  }
-  bool readonly = false;
-  bool is_static = false;
-  while (is_modifier_kind(p.kind()) && modifier_applies(p)) {
-    readonly |= p.at(K::Readonly);
-    is_static |= p.at(K::Static);
-    p.advance();
-  }
-  if (at_get_or_set_accessor(p)) {
-    MethodKind kind = p.at(K::Get) ? MethodKind::Getter : MethodKind::Setter;
-    p.advance();
-    return parse_method_signature(p, start, kind);
-  }
-  if (p.at(K::LBracket) && p.at_ts_index_signature()) {
-    auto *node = parse_index_signature_body(p, start, is_static, readonly);
-    parse_member_separator(p);
-    return p.finish(node);
-  }
-  auto *property = p.make<TSPropertySignature>(start);
-  property->readonly = readonly;
-  property->key = p.parse_property_key(property->computed, true);
-  property->optional = p.eat(K::Question);
-  if (p.at(K::LParen) || p.at(K::Less)) {
-    auto *node = p.make<TSMethodSignature>(start);
-    node->key = property->key;
-    node->computed = property->computed;
-    node->optional = property->optional;
-    parse_signature(p, node);
-    parse_member_separator(p);
-    return p.finish(node);
-  }
-  property->type_annotation = p.parse_type_annotation_opt();
-  // An initialiser is the checker's error, not the parser's.
-  if (p.eat(K::Equal))
-    p.parse_assignment_expression();
-  parse_member_separator(p);
-  return p.finish(property);
-}
-
 } // namespace ts
 
 // ---- cursor ---------------------------------------------------------------------------------
@@ -1091,16 +910,6 @@ Node *Parser::try_parse_type_arguments_in_expression() {
   if (!typescript() || (!at(K::Less) && !at(K::ShiftLeft)))
     return nullptr;
   return speculate_type_arguments(*this);
-}
-
-bool Parser::at_ts_index_signature() {
-  return at(K::LBracket) && look_ahead(*this, [&] { return probe_index_signature(*this); });
-}
-
-Node *Parser::parse_ts_index_signature(uint32_t start, const Modifiers &modifiers) {
-  auto *node = parse_index_signature_body(*this, start, modifiers.is_static, modifiers.readonly);
-  parse_member_separator(*this);
-  return finish(node);
 }
 
 } // namespace vorn::syntax

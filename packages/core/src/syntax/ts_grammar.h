@@ -41,6 +41,50 @@ template <class T> T *make_name(Parser &p) {
   return p.finish(node);
 }
 
+// Modifier keywords that TypeScript's parser takes before members and parameters.
+inline bool is_modifier_kind(TokenKind k) {
+  switch (k) {
+  case TokenKind::Abstract:
+  case TokenKind::Accessor:
+  case TokenKind::Async:
+  case TokenKind::Const:
+  case TokenKind::Declare:
+  case TokenKind::Default:
+  case TokenKind::Export:
+  case TokenKind::In:
+  case TokenKind::Out:
+  case TokenKind::Override:
+  case TokenKind::Private:
+  case TokenKind::Protected:
+  case TokenKind::Public:
+  case TokenKind::Readonly:
+  case TokenKind::Static:
+    return true;
+  default:
+    return false;
+  }
+}
+
+inline bool is_literal_property_name(TokenKind k) {
+  return is_identifier_name(k) || k == TokenKind::String || k == TokenKind::Number ||
+         k == TokenKind::BigInt;
+}
+
+// What may follow a modifier: a property name, `[`, `{`, `*` or `...`.
+inline bool can_follow_modifier(TokenKind k) {
+  return k == TokenKind::LBracket || k == TokenKind::LBrace || k == TokenKind::Star ||
+         k == TokenKind::Ellipsis || is_literal_property_name(k);
+}
+
+// At a modifier keyword of a type member or type parameter: whether it acts as a modifier
+// (the next token is on the same line and can follow one) rather than as a name.
+inline bool modifier_applies(Parser &p) {
+  if (p.at(TokenKind::Static))
+    return can_follow_modifier(p.peek());
+  Token next = p.peek_token();
+  return !next.newline_before && can_follow_modifier(next.kind);
+}
+
 // `A.B.C`: an IdentifierReference (in type position when `type_position`; `this` is allowed in
 // value position, as in `typeof this.x`) qualified by IdentifierNames.
 Node *parse_entity_name(Parser &p, bool type_position);
@@ -49,7 +93,7 @@ Node *parse_entity_name(Parser &p, bool type_position);
 // part of a JSX tag (`<Foo<T> data-x="1" />`).
 TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag);
 
-// One member of an object type or interface body, with its separator.
+// One member of an object type or interface body, with its separator (parse_type_members.cpp).
 Node *parse_type_member(Parser &p);
 
 } // namespace vorn::syntax::ts
