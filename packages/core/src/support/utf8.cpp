@@ -62,12 +62,23 @@ bool ascii_word(const unsigned char *p) {
   return (word & 0x8080808080808080ull) == 0;
 }
 
+// Four words at once: most source text is ASCII, and this loop is its fast road.
+bool ascii_block(const unsigned char *p) {
+  uint64_t words[4];
+  std::memcpy(words, p, 32);
+  return ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
   auto p = reinterpret_cast<const unsigned char *>(bytes.data());
   auto end = p + bytes.size();
   while (p < end) {
+    if (end - p >= 32 && ascii_block(p)) {
+      p += 32;
+      continue;
+    }
     if (end - p >= 8 && ascii_word(p)) {
       p += 8;
       continue;

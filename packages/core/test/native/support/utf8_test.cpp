@@ -29,7 +29,10 @@ const std::pair<std::string, bool> kValidityCases[] = {
     {"\xE2\x82", false},
     {"\xE2\x82x", false},
     {"ab\xF0\x9F\x98\x80\xC3\xA9\xE2\x82\xAC", true},
-    {"\xF0\x9F\x98\xC3\xA9", false}, // cut short by the next sequence
+    {"\xF0\x9F\x98\xC3\xA9", false},        // cut short by the next sequence
+    {std::string(40, 'a') + "\xC3", false}, // after whole ASCII blocks
+    {std::string(33, 'a') + "\xC3\xA9" + std::string(40, 'b'), true},
+    {std::string(31, 'a') + "\xE2\x82\xAC" + std::string(64, 'c') + "\x80", false},
 };
 
 TEST(Utf8, ValidatesWellFormedTextOnly) {
