@@ -35,6 +35,7 @@ constexpr size_t kMaxKeywordLength = kLongestKeyword;
 struct Bucket {
   uint8_t first = 0;
   uint8_t count = 0;
+  uint32_t second_letters = 0; // bit c - 'a' set when a keyword of the bucket has c second
 };
 
 // Bucket [length][first letter - 'a'] lists the keywords of that length and first letter.
@@ -45,13 +46,14 @@ constexpr auto kBuckets = [] {
     if (bucket.count == 0)
       bucket.first = static_cast<uint8_t>(i);
     ++bucket.count;
+    bucket.second_letters |= 1u << (kKeywords[i].text[1] - 'a');
   }
   return buckets;
 }();
 
 static_assert(std::all_of(kKeywords.begin(), kKeywords.end(), [](const KeywordEntry &e) {
   return e.text.size() >= 2 && e.text.size() <= kMaxKeywordLength && e.text[0] >= 'a' &&
-         e.text[0] <= 'z';
+         e.text[0] <= 'z' && e.text[1] >= 'a' && e.text[1] <= 'z';
 }));
 
 constexpr std::string_view kTexts[] = {
@@ -73,11 +75,18 @@ TokenKind keyword_kind(std::string_view name) {
   unsigned letter = static_cast<unsigned char>(name[0]) - 'a';
   if (letter >= 26)
     return TokenKind::Identifier;
-  Bucket bucket = kBuckets[name.size()][letter];
+  const Bucket &bucket = kBuckets[name.size()][letter];
+  unsigned second = static_cast<unsigned char>(name[1]) - 'a';
+  if (second >= 26 || !(bucket.second_letters & (1u << second)))
+    return TokenKind::Identifier;
+  // Byte loops rather than memcmp: the names are short and most differ at their second byte.
   for (uint8_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
-    if (std::equal(name.begin() + 1, name.end(), kKeywords[i].text.begin() + 1)) {
+    const char *text = kKeywords[i].text.data();
+    size_t k = 1;
+    while (k < name.size() && name[k] == text[k])
+      ++k;
+    if (k == name.size())
       return kKeywords[i].kind;
-    }
   }
   return TokenKind::Identifier;
 }
