@@ -854,7 +854,7 @@ Node *Parser::parse_import_call_or_meta() {
     auto *mp = make<MetaProperty>(start);
     mp->meta = meta;
     if (at(TokenKind::Meta) && !tok().escaped) {
-      if (!ctx_.module) {
+      if (!ctx_.module && !typescript_) {
         error_at(start, "'import.meta' may appear only in a module");
         return error_node();
       }
@@ -1216,14 +1216,16 @@ Node *Parser::parse_array_literal() {
       auto *spread = make<SpreadElement>(spread_start);
       spread->argument = parse_assignment_or_cover();
       element = finish(spread);
-      if (at(TokenKind::Comma))
-        spreads_before_comma_.push_back(element);
     } else {
       element = parse_assignment_or_cover();
     }
     list_push(element);
-    if (!at(TokenKind::RBracket))
+    if (!at(TokenKind::RBracket)) {
       expect(TokenKind::Comma);
+      // `[...a,]`: a trailing comma after a spread (only the last element can be one).
+      if (at(TokenKind::RBracket) && element->is<SpreadElement>())
+        spreads_before_comma_.push_back(element);
+    }
   }
   expect(TokenKind::RBracket);
   array->elements = node_list_from(mark);
@@ -1274,7 +1276,10 @@ Node *Parser::parse_property(bool &has_proto) {
     advance();
     auto *spread = make<SpreadElement>(start);
     spread->argument = parse_assignment_or_cover();
-    return finish(spread);
+    finish(spread);
+    if (at(TokenKind::Comma) && lexer_.peek().kind == TokenKind::RBrace)
+      spreads_before_comma_.push_back(spread); // `{...a,}`: a trailing comma after a spread
+    return spread;
   }
   bool is_async = false;
   bool is_generator = false;

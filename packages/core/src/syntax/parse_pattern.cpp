@@ -137,6 +137,14 @@ Node *Parser::parse_array_binding_pattern() {
 
 // ---- literals reinterpreted as assignment targets -------------------------------------------
 
+bool Parser::spread_before_comma(const Node *spread) const {
+  for (const Node *s : spreads_before_comma_) {
+    if (s == spread)
+      return true;
+  }
+  return false;
+}
+
 // `expr` stands where an assignment target is required. With `allow_pattern`, object and array
 // literals become patterns (only for `=`, for-in/of heads and nested elements).
 Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
@@ -150,7 +158,7 @@ Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
       for (uint32_t i = 0; i < object->properties.size; ++i) {
         Node *item = object->properties[i];
         if (auto *spread = item->as<SpreadElement>()) {
-          if (i + 1 != object->properties.size) {
+          if (i + 1 != object->properties.size || spread_before_comma(spread)) {
             error_at(spread->start, "A rest element must be last in a destructuring pattern");
             break;
           }
@@ -183,10 +191,7 @@ Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
       for (uint32_t i = 0; i < array->elements.size; ++i) {
         Node *item = array->elements[i];
         if (auto *spread = item->as<SpreadElement>()) {
-          bool trailing_comma = false;
-          for (Node *s : spreads_before_comma_)
-            trailing_comma = trailing_comma || s == spread;
-          if (i + 1 != array->elements.size || trailing_comma) {
+          if (i + 1 != array->elements.size || spread_before_comma(spread)) {
             error_at(spread->start, "A rest element must be last in a destructuring pattern");
             break;
           }

@@ -393,8 +393,9 @@ private:
   void use_private_name(const PrivateIdentifier *id);
   void declare_private_name(const PrivateIdentifier *id, PrivateKind kind, bool is_static);
   void resolve_private_names(size_t names_start, size_t uses_start);
-  // Spread elements followed by a comma (an error once the literal becomes a pattern).
+  // Spread elements followed by a trailing comma (an error once the literal becomes a pattern).
   std::vector<Node *> spreads_before_comma_;
+  bool spread_before_comma(const Node *spread) const;
 
   void sync_lexer();
   // The text of an identifier or keyword token (keywords may carry no value of their own).
