@@ -59,23 +59,221 @@ try { result = { keys: compileSync(JSON.parse(process.argv.at(-1))).translationK
 catch (error) { result = { code: error.code, message: error.message }; }
 process.stdout.write(JSON.stringify(result));`;
 
-// compileSync in a child process; fails the case if the child dies or hangs.
-function isolated(patterns, { timeout = 120_000, prefix = [], env = {} } = {}) {
+// compileSync in a child process; fails the case if the child dies or hangs. Asynchronous, so
+// that the cases of a table can run side by side.
+async function isolated(patterns, { timeout = 120_000, prefix = [], env = {} } = {}) {
   const argv = [...prefix, process.execPath, '-e', CHILD, modulePath, JSON.stringify(patterns)];
-  const child = spawnSync(argv[0], argv.slice(1), {
-    encoding: 'utf8',
-    timeout,
-    maxBuffer: 1 << 30,
-    env: { ...process.env, ...env },
-  });
-  assert.equal(child.signal, null, `child killed by ${child.signal}: ${child.stderr.slice(-2000)}`);
-  assert.equal(child.status, 0, `child exited with ${child.status}: ${child.stderr.slice(-2000)}`);
-  return JSON.parse(child.stdout);
+  const child = spawn(argv[0], argv.slice(1), { env: { ...process.env, ...env }, timeout });
+  const stdout = [];
+  const stderr = [];
+  child.stdout.on('data', (chunk) => stdout.push(chunk));
+  child.stderr.on('data', (chunk) => stderr.push(chunk));
+  const [status, signal] = await new Promise((resolve) => child.on('close', (...end) => resolve(end)));
+  const errors = Buffer.concat(stderr).toString().slice(-2000);
+  assert.equal(signal, null, `child killed by ${signal}: ${errors}`);
+  assert.equal(status, 0, `child exited with ${status}: ${errors}`);
+  return JSON.parse(Buffer.concat(stdout).toString());
 }
 
 function panicked(file) {
   return { code: 'GenericFailure', message: `${file}: parser panicked` };
 }
+
+describe('nesting 100,000 deep', { concurrency: 4 }, () => {
+  const cases = [
+    ['parentheses', 'js', (n) => `x = ${'('.repeat(n)}1${')'.repeat(n)};`],
+    ['arrays', 'js', (n) => `x = ${'['.repeat(n)}${']'.repeat(n)};`],
+    ['objects', 'js', (n) => `x = ${'{a:'.repeat(n)}1${'}'.repeat(n)};`],
+    ['arrow bodies', 'js', (n) => `x = ${'() => '.repeat(n)}1;`],
+    ['template substitutions', 'js', (n) => `x = ${'`${'.repeat(n)}1${'}`'.repeat(n)};`],
+    ['JSX elements', 'jsx', (n) => `x = ${'<a>'.repeat(n)}${'</a>'.repeat(n)};`],
+    ['type arguments', 'ts', (n) => `let x: ${'A<'.repeat(n)}B${'>'.repeat(n)};`],
+    ['conditional types', 'ts', (n) => `type X = ${'A extends B ? '.repeat(n)}C${' : D'.repeat(n)};`],
+    ['blocks', 'js', (n) => `${'{'.repeat(n)}${'}'.repeat(n)}`],
+    ['if statements', 'js', (n) => `${'if (a) '.repeat(n)};`],
+    ['unary operators', 'js', (n) => `x = ${'!'.repeat(n)}1;`],
+    ['new expressions', 'js', (n) => `x = ${'new '.repeat(n)}A;`],
+    ['parenthesized types', 'ts', (n) => `let x: ${'('.repeat(n)}A${')'.repeat(n)};`],
+    ['object types', 'ts', (n) => `let x: ${'{ a: '.repeat(n)}A${' }'.repeat(n)};`],
+    ['array patterns', 'js', (n) => `let ${'['.repeat(n)}a${']'.repeat(n)} = b;`],
+    ['JSX expression containers', 'tsx', (n) => `x = ${'<a>{'.repeat(n)}1${'}</a>'.repeat(n)};`],
+    ['JSX attribute values', 'jsx', (n) => `x = ${'<a b={'.repeat(n)}1${'} />'.repeat(n)};`],
+    ['JSX fragments', 'jsx', (n) => `x = ${'<>'.repeat(n)}${'</>'.repeat(n)};`],
+    ['object methods', 'js', (n) => `${'x = { m() { '.repeat(n)}${'} }; '.repeat(n)}`],
+    ['function expressions', 'js', (n) => `${'x = function () { '.repeat(n)}${'}; '.repeat(n)}`],
+    ['arrow function blocks', 'js', (n) => `x = ${'() => {'.repeat(n)}${'}'.repeat(n)};`],
+    ['class expressions', 'js', (n) => `x = ${'class extends ('.repeat(n)}A${') {}'.repeat(n)};`],
+    ['class fields', 'js', (n) => `class A { x = ${'class { y = '.repeat(n)}1${' }'.repeat(n)} }`],
+    ['catch blocks', 'js', (n) => `${'try {} catch {'.repeat(n)}${'}'.repeat(n)}`],
+    ['else blocks', 'js', (n) => `${'if (a) {} else {'.repeat(n)}${'}'.repeat(n)}`],
+    ['switch cases', 'js', (n) => `${'switch (a) { case 1: '.repeat(n)}${'}'.repeat(n)}`],
+    ['loops', 'js', (n) => `${'do for (;;) while (a) '.repeat(n)};${' while (a)'.repeat(n)}`],
+    // Each label past the limit still costs a scan of those before it: 100,000 take half a
+    // minute, so by default fewer of them.
+    ['labels', 'js', (n) => `${Array.from({ length: FULL ? n : 10_000 }, (_, i) => `a${i}: `).join('')};`],
+    ['spread elements', 'js', (n) => `x = ${'[...'.repeat(n)}a${']'.repeat(n)};`],
+    ['typeof', 'js', (n) => `x = ${'typeof '.repeat(n)}a;`],
+    ['await', 'mjs', (n) => `${'await '.repeat(n)}a;`],
+    ['yield', 'js', (n) => `function* g() { x = ${'yield '.repeat(n)}a; }`],
+    ['exponents', 'js', (n) => `x = ${'2 ** '.repeat(n)}2;`],
+    ['default parameters', 'js', (n) => `function f(${'a = ('.repeat(n)}1${')'.repeat(n)}) {}`],
+    ['object patterns', 'js', (n) => `let ${'{a: '.repeat(n)}b${'}'.repeat(n)} = c;`],
+    ['tagged templates', 'js', (n) => `x = a${'`${a'.repeat(n)}${'}`'.repeat(n)};`],
+    ['namespaces', 'ts', (n) => `${'namespace A {'.repeat(n)}${'}'.repeat(n)}`],
+    ['function types', 'ts', (n) => `let x: ${'() => '.repeat(n)}A;`],
+    ['type operators', 'ts', (n) => `let x: ${'keyof '.repeat(n)}A;`],
+    ['tuple types', 'ts', (n) => `let x: ${'['.repeat(n)}A${']'.repeat(n)};`],
+    ['mapped types', 'ts', (n) => `type X = ${'{ [K in '.repeat(n)}A${']: K }'.repeat(n)};`],
+    ['type arguments of calls', 'ts', (n) => `f<${'F<'.repeat(n)}A${'>'.repeat(n + 1)}();`],
+  ];
+  for (const [name, extension, source] of cases) {
+    test(`${name} (${extension}) is a parser error, not a crash`, async () => {
+      const root = tree({ [`deep.${extension}`]: HEADER + source(DEEP) });
+      const file = path.join(root, `deep.${extension}`);
+      assert.deepEqual(await isolated([`${root}/*.${extension}`]), panicked(file));
+    });
+  }
+});
+
+describe('deep but reasonable nesting still compiles', { concurrency: 4 }, () => {
+  // A thousand levels is far below what real code uses and what TypeScript accepts.
+  const n = 1000;
+  const cases = [
+    ['parentheses', 'js', `x = ${'('.repeat(n)}t("deep")${')'.repeat(n)};`],
+    ['arrays', 'js', `x = ${'['.repeat(n)}t("deep")${']'.repeat(n)};`],
+    ['objects', 'js', `x = ${'{a:'.repeat(n)}t("deep")${'}'.repeat(n)};`],
+    ['arrow bodies', 'js', `x = ${'() => '.repeat(n)}t("deep");`],
+    ['template substitutions', 'js', `x = ${'`${'.repeat(n)}t("deep")${'}`'.repeat(n)};`],
+    ['JSX elements', 'jsx', `x = ${'<a>'.repeat(n)}{t("deep")}${'</a>'.repeat(n)};`],
+    ['type arguments', 'ts', `x = t("deep") as ${'A<'.repeat(n)}B${'>'.repeat(n)};`],
+    ['conditional types', 'ts', `x = t("deep") as ${'A extends B ? '.repeat(n)}C${' : D'.repeat(n)};`],
+    ['blocks', 'js', `${'{'.repeat(n)}t("deep");${'}'.repeat(n)}`],
+    ['functions', 'js', `${'function f() {'.repeat(n)}t("deep");${'}'.repeat(n)}`],
+  ];
+  for (const [name, extension, source] of cases) {
+    test(`${name} (${extension})`, async () => {
+      const root = tree({ [`nested.${extension}`]: HEADER + source });
+      assert.deepEqual(await isolated([`${root}/*.${extension}`]), { keys: ['deep'] });
+    });
+  }
+});
+
+describe('long flat chains build deep trees', { concurrency: 4 }, () => {
+  // The text does not nest, but the tree does: every pass over it must cope, or the parser
+  // must refuse the file cleanly.
+  const cases = [
+    ['member accesses', (n) => `x = t("deep")${'.b'.repeat(n)};`],
+    ['optional chains', (n) => `x = t("deep")${'?.b'.repeat(n)};`],
+    ['calls', (n) => `x = t("deep")${'()'.repeat(n)};`],
+    ['computed members', (n) => `x = t("deep")${'[0]'.repeat(n)};`],
+    ['binary operators', (n) => `x = t("deep")${' + a'.repeat(n)};`],
+    ['logical operators', (n) => `x = t("deep")${' ?? a'.repeat(n)};`],
+    ['assignments', (n) => `${'a = '.repeat(n)}t("deep");`],
+    ['conditionals', (n) => `x = ${'a ? b : '.repeat(n)}t("deep");`],
+    ['comma sequences', (n) => `x = (t("deep")${', a'.repeat(n)});`],
+    ['else-if chains', (n) => `if (a) {}${' else if (a) {}'.repeat(n)} else t("deep");`],
+  ];
+  for (const [name, source] of cases) {
+    test(name, async () => {
+      const root = tree({ 'chain.js': HEADER + source(DEEP) });
+      const result = await isolated([`${root}/*.js`]);
+      if (result.keys === undefined) {
+        assert.deepEqual(result, panicked(path.join(root, 'chain.js')));
+      } else {
+        assert.deepEqual(result, { keys: ['deep'] });
+      }
+    });
+  }
+});
+
+describe('large inputs', () => {
+  test(`one file of ${FULL ? 200 : 8} MB that mentions the library`, async () => {
+    const lines = [];
+    let size = 0;
+    const target = (FULL ? 200 : 8) * 1024 * 1024;
+    for (let i = 0; size < target; i++) {
+      const line = `t("k${i % 1000}", { note: "${'n'.repeat(40)}" }); // ${'c'.repeat(40)}\n`;
+      lines.push(line);
+      size += line.length;
+    }
+    const root = tree({ 'big.ts': HEADER + lines.join('') });
+    const result = await isolated([`${root}/*.ts`], { timeout: 600_000 });
+    assert.equal(result.keys?.length, 1000, JSON.stringify(result).slice(0, 500));
+    assert.equal(result.keys[0], `k0(${'n'.repeat(40)})`);
+  });
+
+  test(`${FULL ? '100,000' : '5,000'} small files`, async () => {
+    const count = FULL ? 100_000 : 5_000;
+    const root = path.join(scratch, 'many');
+    for (let i = 0; i < count; i++) {
+      const dir = path.join(root, `d${i % 100}`);
+      if (i < 100) fs.mkdirSync(dir, { recursive: true });
+      fs.writeFileSync(path.join(dir, `f${i}.js`), i % 2 ? `${HEADER}t("k${i}");\n` : 'x = 1;\n');
+    }
+    const expected = [];
+    for (let i = 1; i < count; i += 2) expected.push(`k${i}`);
+    expected.sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+    assert.deepEqual(await isolated([`${root}/**/*.js`], { timeout: 600_000 }), { keys: expected });
+  });
+
+  test('a file of 4 GiB or more gives "parser panicked"', { skip: !FULL && 'set VORN_HOSTILE_FULL=1' }, async () => {
+    // Sparse: only the first bytes are written; the rest reads as NUL bytes.
+    const root = tree({ 'huge.js': '// @vorn-translate\n' });
+    const file = path.join(root, 'huge.js');
+    fs.truncateSync(file, 2 ** 32 + 16);
+    assert.deepEqual(await isolated([`${root}/*.js`], { timeout: 600_000 }), panicked(file));
+  });
+});
+
+describe('odd bytes', { concurrency: 4 }, () => {
+  const cases = [
+    ['a raw NUL inside a key', `t("a\0b");`, { keys: ['a\0b'] }],
+    ['NUL bytes inside a comment', `// \0\0\0\nt("c");`, { keys: ['c'] }],
+    ['an escaped NUL inside a key', 't("a\\0b");', { keys: ['a\0b'] }],
+    ['an escaped surrogate pair', 't("\\uD83D\\uDE00");', { keys: ['\u{1F600}'] }],
+    ['a braced astral escape', 't("\\u{1F600}");', { keys: ['\u{1F600}'] }],
+  ];
+  for (const [name, source, expected] of cases) {
+    test(name, async () => {
+      const root = tree({ 'odd.js': HEADER + source });
+      assert.deepEqual(await isolated([`${root}/*.js`]), expected);
+    });
+  }
+
+  const rejected = [
+    ['a NUL between tokens', 't("x");\0 t("y");'],
+    ['only NUL bytes after the mention', `// @vorn-translate\n${'\0'.repeat(4096)}`],
+    ['a lone surrogate escape in an identifier', 'let \\uD800 = 1;'],
+  ];
+  for (const [name, source] of rejected) {
+    test(`${name} is a parser diagnostic`, async () => {
+      const root = tree({ 'odd.js': HEADER + source });
+      const file = path.join(root, 'odd.js');
+      const result = await isolated([`${root}/*.js`]);
+      assert.equal(result.code, 'GenericFailure', JSON.stringify(result));
+      for (const line of result.message.split('\n')) assert.ok(line.startsWith(`${file}: `), line);
+    });
+  }
+
+  // What a lone surrogate becomes in a key is ours to choose; it must be one clean outcome.
+  const loneSurrogates = ['t("\\uD800");', 't("\\uDC00\\uD800");', 't(`\\uDBFF`);', 't("a\\uD800b");'];
+  for (const source of loneSurrogates) {
+    test(`lone surrogate escape ${source}`, async () => {
+      const root = tree({ 'lone.js': HEADER + source });
+      const result = await isolated([`${root}/*.js`]);
+      if (result.keys === undefined) assert.equal(result.code, 'GenericFailure');
+      else assert.equal(result.keys.length, 1);
+    });
+  }
+
+  test('surrogates encoded as UTF-8 bytes are invalid UTF-8', () => {
+    const root = tree({ 'wtf8.js': Buffer.concat([Buffer.from(HEADER + 't("'), Buffer.from([0xed, 0xa0, 0x80]), Buffer.from('");')]) });
+    assert.deepEqual(outcome([`${root}/*.js`]), {
+      code: 'GenericFailure',
+      message: `${path.join(root, 'wtf8.js')}: stream did not contain valid UTF-8`,
+    });
+  });
+});
 
 describe('hostile patterns', () => {
   const root = tree({ 'a.txt': '', 'b/c.txt': '' });
@@ -250,12 +448,12 @@ describe('out of memory', () => {
   // Under AddressSanitizer (tools/sanitize.sh) the shadow memory alone exceeds any such limit.
   const skip = spawnSync('prlimit', ['--version']).status !== 0 ? 'needs prlimit'
     : (process.env.LD_PRELOAD ?? '').includes('asan') && 'not under AddressSanitizer';
-  test('a file too large for the memory left is one thrown error', { skip }, () => {
+  test('a file too large for the memory left is one thrown error', { skip }, async () => {
     // Sparse, so it costs no disk; reading it needs 1 GiB that the limit does not leave.
     const root = tree({ 'big.js': '// @vorn-translate\n' });
     const file = path.join(root, 'big.js');
     fs.truncateSync(file, 2 ** 30);
-    const result = isolated([`${root}/*.js`], {
+    const result = await isolated([`${root}/*.js`], {
       prefix: ['prlimit', `--as=${2 ** 30}`],
       env: { VORN_TRANSLATE_NUM_THREADS: '2' },
     });

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorn::syntax::SourceKind kind = vorn::fuzz::kind_from_byte(data[0]);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   vorn::Arena arena;
-  vorn::syntax::ParseResult parsed = vorn::fuzz::parse_text(arena, text, kind);
+  vorn::syntax::ParseResult parsed = vorn::syntax::parse(arena, text, kind);
   if (parsed.program == nullptr) vorn::fuzz::fail("no program");
   if (!parsed.panicked && !parsed.errors.empty()) {
     for (const std::string& message : parsed.errors) {

@@ -12,7 +12,6 @@
 #include "syntax/ast.h"
 #include "support/arena.h"
 #include "syntax/parser.h"
-#include "syntax/parser_impl.h"
 #include "syntax/source_kind.h"
 
 namespace vorn::fuzz {
@@ -108,12 +107,6 @@ inline void check_comments(const syntax::ParseResult& parsed, uint32_t text_size
     if (comment.end > text_size || comment.end < comment.start + 2) fail("bad comment span");
     previous_end = comment.end;
   }
-}
-
-// The grammar itself, also while parse() proper still stands in for it in the pipeline.
-inline syntax::ParseResult parse_text(Arena& arena, std::string_view text,
-                                      syntax::SourceKind kind) {
-  return syntax::parse_source(arena, text, kind);
 }
 
 inline bool parsed_cleanly(const syntax::ParseResult& parsed) {
