@@ -68,8 +68,7 @@ TSModuleBlock *parse_module_block(Parser &p) {
     ctx.allow_return = false;
     ctx.in_loop = false;
     ctx.in_switch = false;
-    ctx.top_level = true;
-    block->body = p.parse_statement_list(true);
+    block->body = p.parse_ts_module_items();
   }
   p.expect(K::RBrace);
   return p.finish(block);
@@ -272,6 +271,13 @@ Node *parse_declaration_body(Parser &p, uint32_t start, List<Decorator> decorato
 }
 
 } // namespace
+
+NodeList Parser::parse_ts_module_items() {
+  bool saw_module_syntax = saw_module_syntax_;
+  NodeList items = parse_statement_list(true);
+  saw_module_syntax_ = saw_module_syntax;
+  return items;
+}
 
 bool Parser::at_ts_declaration_start() {
   if (!typescript())

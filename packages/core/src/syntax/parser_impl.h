@@ -345,6 +345,9 @@ public:
   // Consume the current token and scan the next one as inside a JSX tag, or among children.
   void advance_jsx_tag();
   void advance_jsx_child();
+  // The statements of a namespace or ambient module body (parse_ts_declarations.cpp). Import
+  // and export declarations there do not make the file a module.
+  NodeList parse_ts_module_items();
 
 private:
   Arena &arena_;

@@ -70,6 +70,24 @@ TEST(ParserTsDeclarations, ValidDeclarationsParse) {
   }
 }
 
+// Exports inside a namespace or an ambient module do not make the file a module: the rest of
+// it stays sloppy script code.
+TEST(ParserTsDeclarations, NamespaceExportsDoNotMakeAModule) {
+  const struct {
+    const char *source;
+    bool is_module;
+  } cases[] = {
+      {"namespace N { export const a = 1; }\nvar interface = 1; function f(a, a) {}", false},
+      {"declare module 'm' { export const a: 1; import b = require('b'); }\nvar package;", false},
+      {"namespace N { export const a = 1; }\nexport {};", true},
+  };
+  for (const auto &c : cases) {
+    auto parsed = parse_as(c.source, "ts");
+    ASSERT_TRUE(parsed.ok()) << c.source << "\n  " << parsed.first_error();
+    EXPECT_EQ(parsed.result.program->is_module, c.is_module) << c.source;
+  }
+}
+
 TEST(ParserTsDeclarations, InvalidDeclarationsAreRejected) {
   const Case cases[] = {
       {"type A number;", "ts"},          {"enum E { A = 1, B: 2 }", "ts"},
