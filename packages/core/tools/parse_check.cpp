@@ -151,7 +151,10 @@ void install_crash_handlers() {
 }
 
 // Each worker needs its own signal stack: a stack overflow leaves no room on the thread's own.
+// A sanitizer runtime installs one of its own and frees it when the thread ends: keep that one.
 void use_alternate_signal_stack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
   static thread_local std::vector<char> alt(size_t(1) << 16);
   stack_t ss{};
   ss.ss_sp = alt.data();

@@ -5,8 +5,9 @@
 // snippets; writes the same report as Markdown to --report (lists capped per group there).
 //
 // Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
-//                                       [--report FILE] [--cap N] [--source CORE_DIR]
-// --source builds parse_check from another tree's packages/core (another helper's worktree).
+//                                       [--report FILE] [--cap N] [--source CORE_DIR] [--sanitize]
+// --source builds parse_check from another tree's packages/core (another helper's worktree);
+// --sanitize builds it with AddressSanitizer and UBSan and reports their findings.
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -25,6 +26,7 @@ function parseArgs(argv) {
     else if (argv[i] === '--report') options.report = path.resolve(value());
     else if (argv[i] === '--cap') options.cap = Number(value());
     else if (argv[i] === '--source') options.source = path.resolve(value());
+    else if (argv[i] === '--sanitize') options.sanitize = 'address,undefined';
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
@@ -147,7 +149,8 @@ function report(results, snippets, context, cap) {
   return [
     `# Conformance report`, '',
     `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}. Files are under ${modulesDir}.`,
-    `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`, '',
+    `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`,
+    context.sanitizer ?? '', '',
     table(rows), '',
     ...changesSection(context.changes, cap),
     ...groupedList('False rejections', pick((r) => r.falseRejection), cap),
@@ -172,8 +175,12 @@ const git = (...args) => {
 
 // This tree's build files and tools around another tree's src/, so that a worktree that has not
 // rebased onto the tools yet can still be checked.
+// Each source tree gets folders of its own: helpers may check their trees at the same time.
+const otherTreeDir = (otherCore) =>
+  path.join(coreDir, 'build', 'other-trees', otherCore.replace(/[^A-Za-z0-9]+/g, '_'));
+
 function treeWithSourcesOf(otherCore) {
-  const tree = path.join(coreDir, 'build', 'other-tree');
+  const tree = path.join(otherTreeDir(otherCore), 'tree');
   rmSync(path.join(tree, 'src'), { recursive: true, force: true });
   mkdirSync(tree, { recursive: true });
   cpSync(path.join(coreDir, 'CMakeLists.txt'), path.join(tree, 'CMakeLists.txt'));
@@ -184,19 +191,28 @@ function treeWithSourcesOf(otherCore) {
   return tree;
 }
 
+function sanitizerSummary(log) {
+  const text = readFileSync(log, 'utf8');
+  const findings = text.split('\n').filter((l) => /ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer/.test(l));
+  return `Sanitizer build (address, undefined): ${findings.length} findings${findings.length ? `, first: ${findings[0].trim()}; full log in ${log}` : ''}.`;
+}
+
 const gitHead = () => git('rev-parse', '--short', 'HEAD');
 
 const options = parseArgs(process.argv.slice(2));
 ensureInstalled();
 const { oracleVersions } = await import('./oracle.mjs');
 const { oracleVerdicts } = await import('./verdicts.mjs');
-const toolsDir = buildTools(options.source ? path.join(coreDir, 'build', 'other-tree-tools') : options.buildDir,
-  ['parse_check'], options.source ? treeWithSourcesOf(options.source) : coreDir);
+const buildDir = options.source ? path.join(otherTreeDir(options.source), 'build') : options.buildDir;
+const toolsDir = buildTools(options.sanitize ? `${buildDir}-sanitize` : buildDir, ['parse_check'],
+  options.source ? treeWithSourcesOf(options.source) : coreDir, options.sanitize);
+const sanitizerLog = path.join(`${buildDir}-sanitize`, 'sanitizer.log');
+if (options.sanitize) writeFileSync(sanitizerLog, '');
 const files = selectFiles(options.only.length ? options.only : null);
 const { verdicts, computed } = await oracleVerdicts(files, oracleVersions);
 const started = performance.now();
 const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => f.file),
-  { jobs: options.jobs });
+  { jobs: options.jobs, stderrLog: options.sanitize ? sanitizerLog : null });
 const seconds = (performance.now() - started) / 1000;
 const results = classify(files, verdicts, ours);
 const snippets = await checkSnippets(toolsDir);
@@ -205,7 +221,8 @@ const context = { main: git('rev-parse', '--short', 'main'),
   head: `${git('rev-parse', '--short', 'HEAD')}${options.source ? ` (${options.source})` : ''}${dirty}`,
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
   seconds, jobs: options.jobs, computed,
-  changes: options.only.length || options.source ? null : changesSinceLastRun(results) };
+  changes: options.only.length || options.source || options.sanitize ? null : changesSinceLastRun(results),
+  sanitizer: options.sanitize ? sanitizerSummary(sanitizerLog) : null };
 console.log(report(results, snippets, context, Infinity));
 writeFileSync(options.report, report(results, snippets, context, options.cap));
 console.error(`report written to ${options.report}`);

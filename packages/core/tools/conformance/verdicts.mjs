@@ -2,7 +2,7 @@
 // reruns only ask the oracles about files that changed; the misses are spread over worker
 // threads because TypeScript and Babel are single-threaded and the corpus is large.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -52,6 +52,11 @@ export async function oracleVerdicts(files, versions, threads = Math.min(6, os.c
   const misses = files.filter((f) => cache[f.rel]?.hash !== hashes.get(f.rel));
   const computed = await computeAll(misses, threads);
   for (const f of misses) cache[f.rel] = { hash: hashes.get(f.rel), ...computed.get(f.file) };
-  if (misses.length > 0) writeFileSync(cacheFile, JSON.stringify({ versionKey, entries: cache }));
+  if (misses.length > 0) {
+    // Write and rename, so that a run beside this one never reads half a file.
+    const partial = `${cacheFile}.${process.pid}`;
+    writeFileSync(partial, JSON.stringify({ versionKey, entries: cache }));
+    renameSync(partial, cacheFile);
+  }
   return { verdicts: new Map(files.map((f) => [f.rel, cache[f.rel]])), computed: misses.length };
 }
