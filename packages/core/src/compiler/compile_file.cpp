@@ -75,9 +75,9 @@ FileResult compile_file(std::string path) {
   // Spans are 32-bit byte offsets: a larger text is never parsed, the parser gives up on it.
   if (source.too_large)
     return source.mentions_needle ? file_failure(display_path, "parser panicked") : FileResult{};
-  if (std::string_view(source.text).find(kLibraryName) == std::string_view::npos)
+  if (source.text().find(kLibraryName) == std::string_view::npos)
     return {};
-  return compile_text(display_path, source.text, std::get<syntax::SourceKind>(kind));
+  return compile_text(display_path, source.text(), std::get<syntax::SourceKind>(kind));
 }
 
 } // namespace vorn::compiler

@@ -29,11 +29,12 @@ private:
   int fd_;
 };
 
-// Reads up to `text.size()` bytes; a file that shrank since fstat yields what is left.
-int read_fully(int fd, std::string &text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+// Reads up to `capacity` bytes into `buffer`; a file that shrank since fstat yields what is
+// left. Returns the error number, or 0 with `done` set.
+int read_fully(int fd, char *buffer, size_t capacity, size_t &done) {
+  done = 0;
+  while (done < capacity) {
+    ssize_t n = ::read(fd, buffer + done, capacity - done);
     if (n < 0) {
       if (errno == EINTR)
         continue;
@@ -43,7 +44,6 @@ int read_fully(int fd, std::string &text) {
       break;
     done += size_t(n);
   }
-  text.resize(done);
   return 0;
 }
 
@@ -106,11 +106,11 @@ std::variant<Source, ReadError> read_source(const std::string &path, std::string
   if (uint64_t(info.st_size) >= limit)
     return stream_through(fd.get(), needle);
   Source source;
-  source.text.resize(size_t(info.st_size));
-  if (int error = read_fully(fd.get(), source.text); error != 0) {
+  source.bytes.reset(new char[size_t(info.st_size)]);
+  if (int error = read_fully(fd.get(), source.bytes.get(), size_t(info.st_size), source.size)) {
     return ReadError{system_error_text(error)};
   }
-  if (!is_valid_utf8(source.text))
+  if (!is_valid_utf8(source.text()))
     return ReadError{std::string(kInvalidUtf8)};
   return source;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,7 +14,11 @@ namespace vorn::compiler {
 inline constexpr uint64_t kMaxParsedSize = uint64_t(1) << 32;
 
 struct Source {
-  std::string text;             // the whole file, exactly as read; empty when `too_large`
+  // The whole file, exactly as read; empty when `too_large`. Not a std::string, which would
+  // clear every byte before the read overwrites it.
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string_view text() const { return {bytes.get(), size}; }
   bool too_large = false;       // kMaxParsedSize bytes or more (or the given limit)
   bool mentions_needle = false; // too_large only: whether the needle occurs in the file
 };

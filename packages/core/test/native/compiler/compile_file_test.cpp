@@ -194,12 +194,12 @@ TEST_F(CompileFileTest, OversizedFilesAreStreamedThroughTheSameChecks) {
     ASSERT_TRUE(std::holds_alternative<Source>(read));
     const Source &source = std::get<Source>(read);
     EXPECT_TRUE(source.too_large);
-    EXPECT_TRUE(source.text.empty());
+    EXPECT_TRUE(source.text().empty());
     EXPECT_EQ(source.mentions_needle, c.mentions);
   }
   auto small = read_source(write("small.ts", "x"), "@vorn-translate", 1024);
   ASSERT_TRUE(std::holds_alternative<Source>(small));
-  EXPECT_EQ(std::get<Source>(small).text, "x");
+  EXPECT_EQ(std::get<Source>(small).text(), "x");
   EXPECT_FALSE(std::get<Source>(small).too_large);
 }
 
