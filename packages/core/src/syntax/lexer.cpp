@@ -306,18 +306,19 @@ void Lexer::skip_line_comment(uint32_t start, bool newline) {
 bool Lexer::skip_block_comment(uint32_t start) {
   const char *data = source_.data();
   const size_t size = source_.size();
-  size_t search = start + 2;
+  // Look for the `/` of `*/`: documentation comments hold a `*` on every line but few slashes.
+  size_t search = start + 3;
   size_t close = std::string_view::npos;
   while (search < size) {
-    const void *star = std::memchr(data + search, '*', size - search);
-    if (star == nullptr)
+    const void *slash = std::memchr(data + search, '/', size - search);
+    if (slash == nullptr)
       break;
-    size_t at_star = static_cast<const char *>(star) - data;
-    if (at_star + 1 < size && data[at_star + 1] == '/') {
-      close = at_star;
+    size_t at_slash = static_cast<const char *>(slash) - data;
+    if (data[at_slash - 1] == '*') {
+      close = at_slash - 1;
       break;
     }
-    search = at_star + 1;
+    search = at_slash + 1;
   }
   uint32_t end;
   if (close == std::string_view::npos) {
@@ -328,11 +329,14 @@ bool Lexer::skip_block_comment(uint32_t start) {
   }
   position_ = end;
   comments_.push_back({start, end, CommentKind::Block, false});
-  std::string_view body = source_.substr(start + 2, end - start - 2);
-  if (body.find_first_of("\n\r") != std::string_view::npos)
+  const char *body = data + start + 2;
+  size_t length = end - start - 2;
+  if (std::memchr(body, '\n', length) || std::memchr(body, '\r', length))
     return true;
-  for (size_t i = body.find('\xE2'); i != std::string_view::npos; i = body.find('\xE2', i + 1)) {
-    if (is_separator_at(body, i))
+  for (const char *p = body;
+       (p = static_cast<const char *>(std::memchr(p, '\xE2', length - (p - body)))) != nullptr;
+       ++p) {
+    if (is_separator_at(source_, p - data))
       return true;
   }
   return false;
