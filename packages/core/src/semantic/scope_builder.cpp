@@ -10,9 +10,12 @@ using namespace syntax;
 
 namespace {
 
-// Kinds the walk handles itself; all others are walked through their children.
-constexpr std::array<bool, 256> make_special_kinds() {
-  std::array<bool, 256> special{};
+// What the walk does with each kind: most are walked through their children; leaves without
+// names are skipped before any call, which spares the many literals and keywords a call each.
+enum class Action : uint8_t { Children, Skip, Reference, Special };
+
+constexpr std::array<Action, 256> make_actions() {
+  std::array<Action, 256> actions{};
   for (NodeKind kind :
        {NodeKind::BindingIdentifier, NodeKind::BlockStatement, NodeKind::ForStatement,
         NodeKind::ForInStatement, NodeKind::ForOfStatement, NodeKind::SwitchStatement,
@@ -26,11 +29,22 @@ constexpr std::array<bool, 256> make_special_kinds() {
         NodeKind::TSMethodSignature, NodeKind::TSCallSignature, NodeKind::TSConstructSignature,
         NodeKind::TSIndexSignature, NodeKind::TSConditionalType, NodeKind::TSInferType,
         NodeKind::TSMappedType, NodeKind::TSTypeParameter, NodeKind::TSQualifiedName}) {
-    special[static_cast<uint8_t>(kind)] = true;
+    actions[static_cast<uint8_t>(kind)] = Action::Special;
   }
-  return special;
+  for (NodeKind kind :
+       {NodeKind::IdentifierName, NodeKind::PrivateIdentifier, NodeKind::ThisExpression,
+        NodeKind::Super, NodeKind::StringLiteral, NodeKind::NumericLiteral,
+        NodeKind::BigIntLiteral, NodeKind::BooleanLiteral, NodeKind::NullLiteral,
+        NodeKind::RegExpLiteral, NodeKind::TemplateElement, NodeKind::Elision,
+        NodeKind::EmptyStatement, NodeKind::DebuggerStatement, NodeKind::JSXText,
+        NodeKind::JSXIdentifier, NodeKind::JSXEmptyExpression, NodeKind::TSKeywordType,
+        NodeKind::TSThisType}) {
+    actions[static_cast<uint8_t>(kind)] = Action::Skip;
+  }
+  actions[static_cast<uint8_t>(NodeKind::IdentifierReference)] = Action::Reference;
+  return actions;
 }
-constexpr std::array<bool, 256> kSpecialKinds = make_special_kinds();
+constexpr std::array<Action, 256> kActions = make_actions();
 
 bool is_use_strict(std::string_view source, Node* statement) {
   auto* expression = statement->as<ExpressionStatement>();
@@ -190,18 +204,22 @@ void ScopeBuilder::run(Program& program) {
 // The walk
 
 void ScopeBuilder::visit(Node* node) {
-  if (node->kind == NodeKind::IdentifierReference) {
-    auto* ref = static_cast<IdentifierReference*>(node);
-    add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
-  } else if (kSpecialKinds[static_cast<uint8_t>(node->kind)]) {
-    visit_special(node);
-  } else {
-    visit_children(node);
+  switch (kActions[static_cast<uint8_t>(node->kind)]) {
+    case Action::Children: visit_children(node); break;
+    case Action::Skip: break;
+    case Action::Reference: {
+      auto* ref = static_cast<IdentifierReference*>(node);
+      add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
+      break;
+    }
+    case Action::Special: visit_special(node); break;
   }
 }
 
 void ScopeBuilder::visit_children(Node* node) {
-  for_each_child(node, [this](Node* child) { visit(child); });
+  for_each_child(node, [this](Node* child) {
+    if (kActions[static_cast<uint8_t>(child->kind)] != Action::Skip) visit(child);
+  });
 }
 
 void ScopeBuilder::visit_statements(const NodeList& body) {
