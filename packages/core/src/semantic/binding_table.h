@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "semantic/arena_vector.h"
 #include "support/hash.h"
 
 namespace vorn::semantic {
@@ -16,7 +16,7 @@ class BindingTable {
  public:
   static constexpr uint32_t kAbsent = UINT32_MAX;
 
-  explicit BindingTable(size_t expected) {
+  BindingTable(Arena& arena, size_t expected) : arena_(&arena), slots_(arena, 0) {
     size_t slots = 64;
     while (slots < expected * 2) slots *= 2;
     slots_.assign(slots, Entry{});
@@ -59,8 +59,9 @@ class BindingTable {
   }
 
   void grow() {
-    std::vector<Entry> old(slots_.size() * 2, Entry{});
-    old.swap(slots_);
+    ArenaVector<Entry> old = slots_;
+    slots_ = ArenaVector<Entry>(*arena_, old.size() * 2);
+    slots_.assign(old.size() * 2, Entry{});
     size_t mask = slots_.size() - 1;
     for (const Entry& entry : old) {
       if (entry.key == kEmpty) continue;
@@ -70,7 +71,8 @@ class BindingTable {
     }
   }
 
-  std::vector<Entry> slots_;
+  Arena* arena_;
+  ArenaVector<Entry> slots_;
   size_t count_ = 0;
 };
 

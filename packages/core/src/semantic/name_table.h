@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
+#include "semantic/arena_vector.h"
 #include "support/hash.h"
 
 namespace vorn::semantic {
@@ -16,11 +16,11 @@ class NameTable {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  explicit NameTable(size_t expected) {
+  NameTable(Arena& arena, size_t expected)
+      : arena_(&arena), slots_(arena, 0), names_(arena, expected + 16) {
     size_t slots = 64;
     while (slots < expected * 2) slots *= 2;
     slots_.assign(slots, Slot{});
-    names_.reserve(expected);
   }
 
   uint32_t intern(std::string_view text) {
@@ -98,8 +98,9 @@ class NameTable {
 
   // The tag keeps the hash, so growing re-reads no name.
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{});
-    old.swap(slots_);
+    ArenaVector<Slot> old = slots_;
+    slots_ = ArenaVector<Slot>(*arena_, old.size() * 2);
+    slots_.assign(old.size() * 2, Slot{});
     size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.id_plus_one == 0) continue;
@@ -109,8 +110,9 @@ class NameTable {
     }
   }
 
-  std::vector<Slot> slots_;
-  std::vector<Name> names_;
+  Arena* arena_;
+  ArenaVector<Slot> slots_;
+  ArenaVector<Name> names_;
 };
 
 }  // namespace vorn::semantic

@@ -101,15 +101,18 @@ bool has_parameter_expressions(const List<FormalParameter>& params) {
 // ---------------------------------------------------------------------------------------------
 // Scopes and resolution
 
-ScopeBuilder::ScopeBuilder(std::string_view source, SourceKind kind)
-    : source_(source), kind_(kind), names_(source.size() / 128), bindings_(source.size() / 128) {
-  pending_.reserve(source.size() / 32);
-  scopes_.reserve(source.size() / 256 + 4);
-  scope_bindings_.reserve(source.size() / 128);
-  symbol_flags_.reserve(source.size() / 128);
-  symbol_offset_.reserve(source.size() / 128);
-  symbol_scope_.reserve(source.size() / 128);
-}
+ScopeBuilder::ScopeBuilder(Arena& arena, std::string_view source, SourceKind kind)
+    : arena_(arena),
+      source_(source),
+      kind_(kind),
+      names_(arena, source.size() / 128),
+      bindings_(arena, source.size() / 128),
+      scopes_(arena, source.size() / 256 + 4),
+      scope_bindings_(arena, source.size() / 128 + 16),
+      pending_(arena, source.size() / 32 + 16),
+      symbol_flags_(arena, source.size() / 128 + 16),
+      symbol_offset_(arena, source.size() / 128 + 16),
+      symbol_scope_(arena, source.size() / 128 + 16) {}
 
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {
   uint32_t id = static_cast<uint32_t>(scopes_.size());

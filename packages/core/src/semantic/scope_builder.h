@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "semantic/arena_vector.h"
 #include "semantic/binding_table.h"
 #include "semantic/name_table.h"
 #include "semantic/semantic.h"
@@ -32,10 +33,10 @@ class ScopeBuilder {
   // Tables start at a size the source length suggests, so that most files never regrow them.
   // Vectors are reserved the same way; typical code has a reference every 50 bytes, a symbol
   // every 180 and a scope every 300.
-  ScopeBuilder(std::string_view source, syntax::SourceKind kind);
+  ScopeBuilder(Arena& arena, std::string_view source, syntax::SourceKind kind);
 
   void run(syntax::Program& program);
-  SemanticModel make_model(Arena& arena) const;
+  SemanticModel make_model() const;
   std::vector<std::string> take_errors() const;
 
  private:
@@ -126,16 +127,17 @@ class ScopeBuilder {
   void visit_mapped_type(syntax::TSMappedType* node);
   void visit_type_parameter(syntax::TSTypeParameter* node, uint32_t scope);
 
+  Arena& arena_;
   std::string_view source_;
   syntax::SourceKind kind_;
   NameTable names_;
   BindingTable bindings_;
-  std::vector<Scope> scopes_;
-  std::vector<ScopeBinding> scope_bindings_;
-  std::vector<PendingRef> pending_;
-  std::vector<uint32_t> symbol_flags_;
-  std::vector<uint32_t> symbol_offset_;
-  std::vector<uint32_t> symbol_scope_;
+  ArenaVector<Scope> scopes_;
+  ArenaVector<ScopeBinding> scope_bindings_;
+  ArenaVector<PendingRef> pending_;
+  ArenaVector<uint32_t> symbol_flags_;
+  ArenaVector<uint32_t> symbol_offset_;
+  ArenaVector<uint32_t> symbol_scope_;
   std::vector<Redeclaration> redeclarations_;
   uint32_t current_ = kNoScope;
   uint32_t infer_scope_ = kNoScope;  // where `infer X` declares: the innermost conditional type

@@ -8,24 +8,16 @@
 
 namespace vorn::semantic {
 
-namespace {
-
-std::span<const uint32_t> copy_to(Arena& arena, const std::vector<uint32_t>& values) {
-  return arena.copy_array(std::span<const uint32_t>(values));
-}
-
-}  // namespace
-
-SemanticModel ScopeBuilder::make_model(Arena& arena) const {
+SemanticModel ScopeBuilder::make_model() const {
   SemanticModel model;
   model.symbol_count = static_cast<uint32_t>(symbol_flags_.size());
   model.scope_count = static_cast<uint32_t>(scopes_.size());
-  model.symbol_flags = copy_to(arena, symbol_flags_);
-  model.symbol_offset = copy_to(arena, symbol_offset_);
-  model.symbol_scope = copy_to(arena, symbol_scope_);
-  std::vector<uint32_t> parents(scopes_.size());
+  model.symbol_flags = symbol_flags_.span();
+  model.symbol_offset = symbol_offset_.span();
+  model.symbol_scope = symbol_scope_.span();
+  uint32_t* parents = arena_.allocate_array<uint32_t>(scopes_.size());
   for (size_t i = 0; i < scopes_.size(); ++i) parents[i] = scopes_[i].parent;
-  model.scope_parent = copy_to(arena, parents);
+  model.scope_parent = {parents, scopes_.size()};
   return model;
 }
 
@@ -45,10 +37,10 @@ std::vector<std::string> ScopeBuilder::take_errors() const {
 
 SemanticResult analyze_scopes(Arena& arena, syntax::Program& program, std::string_view source,
                               syntax::SourceKind kind) {
-  ScopeBuilder builder(source, kind);
+  ScopeBuilder builder(arena, source, kind);
   builder.run(program);
   SemanticResult result;
-  result.model = builder.make_model(arena);
+  result.model = builder.make_model();
   result.errors = builder.take_errors();
   return result;
 }
