@@ -107,6 +107,13 @@ test('the command line prints keys or the error and exit code 1', () => {
     const failing = run(path.join(root, '*.txt'));
     assert.equal(failing.status, 1);
     assert.match(failing.stderr, /b\.txt: Unknown file extension: /);
+    // After "--" everything is a pattern: "--json" is then walked from "." and matches nothing.
+    const inRoot = (...args) => spawnSync(process.execPath, [bin, ...args], { cwd: root, encoding: 'utf8' });
+    assert.deepEqual([inRoot('--', '--json').status, inRoot('--', '--json').stdout], [0, '']);
+    assert.equal(inRoot('--json').status, 2);
+    const none = run();
+    assert.deepEqual([none.status, none.stdout], [2, '']);
+    assert.match(none.stderr, /^usage: vorn-translate/);
   } finally {
     removeTree(root);
   }
