@@ -75,7 +75,8 @@ Node *parse_element_name(Parser &p) {
     return is_intrinsic(first->name) && first->name != "this" ? static_cast<Node *>(first)
                                                               : name_object(p, first);
   Node *name = name_object(p, first);
-  while (p.at(K::Dot)) {
+  uint32_t links = 0;
+  while (p.at(K::Dot) && ts::chain_link_ok(p, links)) {
     p.advance_jsx_tag();
     auto *member = p.make<JSXMemberExpression>(name->start);
     member->object = name;

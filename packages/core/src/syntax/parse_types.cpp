@@ -306,7 +306,8 @@ Node *parse_type_operator(Parser &p) {
 
 // Postfix `[]` and `[K]`, which never continue on a new line.
 Node *parse_postfix(Parser &p, Node *type) {
-  while (p.at(K::LBracket) && !p.tok().newline_before) {
+  uint32_t links = 0;
+  while (p.at(K::LBracket) && !p.tok().newline_before && ts::chain_link_ok(p, links)) {
     p.advance();
     if (p.eat(K::RBracket)) {
       auto *array = p.make<TSArrayType>(type->start);
@@ -380,7 +381,9 @@ Node *parse_import_type(Parser &p, uint32_t start, bool is_type_of) {
   p.expect(K::RParen);
   if (p.eat(K::Dot)) {
     Node *qualifier = p.parse_identifier_name();
-    while (p.eat(K::Dot)) {
+    uint32_t links = 0;
+    while (p.at(K::Dot) && ts::chain_link_ok(p, links)) {
+      p.advance();
       auto *qualified = p.make<TSQualifiedName>(qualifier->start);
       qualified->left = qualifier;
       qualified->right = p.parse_identifier_name();
@@ -770,7 +773,8 @@ Node *parse_entity_name(Parser &p, bool type_position) {
     p.error_expected("a type");
     return p.error_node();
   }
-  while (p.at(K::Dot)) {
+  uint32_t links = 0;
+  while (p.at(K::Dot) && ts::chain_link_ok(p, links)) {
     p.advance();
     auto *qualified = p.make<TSQualifiedName>(name->start);
     qualified->left = name;

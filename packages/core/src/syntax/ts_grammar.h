@@ -17,6 +17,16 @@ template <class Probe> [[gnu::noinline]] bool look_ahead(Parser &p, Probe &&prob
   return result;
 }
 
+// Chains built by a loop (`A.B.C`, `T[][]`, `<a.b.c>`) nest the tree one level per link, so
+// they count against the nesting limit as recursion does: walkers of the tree stay bounded.
+// Call once per link; false (and the parse given up) past the limit.
+inline bool chain_link_ok(Parser &p, uint32_t &links) {
+  if (++links <= kMaxNestingDepth)
+    return true;
+  p.error_too_deep();
+  return false;
+}
+
 // `>` and the longer tokens that begin with it, which close a type list after a split.
 inline bool is_greater_like(TokenKind k) {
   return k == TokenKind::Greater || k == TokenKind::ShiftRight ||

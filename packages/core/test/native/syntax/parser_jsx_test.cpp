@@ -185,6 +185,10 @@ TEST(ParserJsx, DeepNestingIsAnErrorNotACrash) {
       source += opener;
     EXPECT_TRUE(parse_as(source, "jsx").result.panicked) << opener;
   }
+  std::string member = "x = <a";
+  for (int i = 0; i < 100000; ++i)
+    member += ".a";
+  EXPECT_TRUE(parse_as(member + " />;", "jsx").result.panicked);
 }
 
 } // namespace

@@ -361,6 +361,13 @@ TEST(ParserTsTypes, DeepNestingIsAnErrorNotACrash) {
       source += opener;
     EXPECT_TRUE(parse_as(source, "ts").result.panicked) << opener;
   }
+  // Chains that a loop builds nest the tree as deeply, and are limited the same way.
+  for (const char *link : {"[]", ".a"}) {
+    std::string source = "let x: A";
+    for (int i = 0; i < 100000; ++i)
+      source += link;
+    EXPECT_TRUE(parse_as(source, "ts").result.panicked) << link;
+  }
 }
 
 } // namespace
