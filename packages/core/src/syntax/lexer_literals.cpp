@@ -49,6 +49,15 @@ double radix_value(int bits_per_digit, std::string_view digits, std::string &hex
 // from_chars leaves the value alone when it over- or underflows: the magnitude of the decimal
 // exponent tells which (digits before the point plus the written exponent).
 double decimal_value(std::string_view digits) {
+  // Integers of up to 15 digits are exact in a double: no parse needed.
+  if (digits.size() <= 15) {
+    uint64_t integer = 0;
+    size_t i = 0;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9')
+      integer = integer * 10 + static_cast<uint64_t>(digits[i++] - '0');
+    if (i == digits.size())
+      return static_cast<double>(integer);
+  }
   double value = 0;
   auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (result.ec != std::errc::result_out_of_range)
