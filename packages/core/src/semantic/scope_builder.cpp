@@ -482,7 +482,10 @@ void ScopeBuilder::visit_import(ImportDeclaration* node) {
     } else if (auto* default_specifier = specifier->as<ImportDefaultSpecifier>()) {
       local = default_specifier->local;
     } else if (auto* namespace_specifier = specifier->as<ImportNamespaceSpecifier>()) {
+      // A module object is a value and a namespace, never a type: `ns: Request` with
+      // `import * as Request` names a type declared elsewhere.
       local = namespace_specifier->local;
+      specifier_flags &= ~uint32_t(kSymbolType);
     }
     if (local != nullptr) declare(current_, local, specifier_flags);
   }
@@ -502,8 +505,10 @@ void ScopeBuilder::visit_export_named(ExportNamedDeclaration* node) {
 void ScopeBuilder::visit_import_equals(TSImportEqualsDeclaration* node) {
   uint32_t flags = kSymbolImportEquals | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
   if (node->is_type) flags |= kSymbolTypeOnlyImport;
-  declare(current_, node->id, flags);
   Node* name = node->module_reference;
+  // `import fs = require("fs")` names a module object, which is no type.
+  if (name->is<TSExternalModuleReference>()) flags &= ~uint32_t(kSymbolType);
+  declare(current_, node->id, flags);
   if (name->is<TSExternalModuleReference>()) return;
   // `import x = A.B.C`: A is a namespace; `import x = A` may alias anything named A.
   RefMeaning meaning = name->is<TSQualifiedName>() ? RefMeaning::Namespace : RefMeaning::Any;
