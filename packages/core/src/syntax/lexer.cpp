@@ -136,6 +136,37 @@ void Lexer::begin_token(bool newline) {
   current_.start = position_;
 }
 
+// Identifiers and keywords. The ASCII path ends in a view of the source; escapes and non-ASCII
+// characters take the slow path.
+inline void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
+  const char *data = source_.data();
+  const char *end = data + source_.size();
+  const char *p = data + name_start;
+  // Four bytes per step while the name lasts: names average about eight bytes.
+  while (end - p >= 4 && is_identifier_byte(p[0]) & is_identifier_byte(p[1]) &
+                             is_identifier_byte(p[2]) & is_identifier_byte(p[3]))
+    p += 4;
+  while (p < end && is_identifier_byte(*p))
+    ++p;
+  uint32_t i = static_cast<uint32_t>(p - data);
+  if (p < end && (*p == '\\' || static_cast<unsigned char>(*p) >= 0x80)) {
+    if (!scan_identifier_slow(name_start))
+      return;
+    current_.kind = kind;
+    if (kind == TokenKind::Identifier && !current_.escaped) {
+      current_.kind = keyword_kind(current_.value);
+    }
+    return;
+  }
+  position_ = i;
+  uint32_t length = i - name_start;
+  current_.value = std::string_view(data + name_start, length);
+  // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup.
+  bool maybe_keyword = kind == TokenKind::Identifier && length >= 2 && length <= kLongestKeyword &&
+                       data[name_start] >= 'a' && data[name_start] <= 'z';
+  current_.kind = maybe_keyword ? keyword_kind(current_.value) : kind;
+}
+
 const Token &Lexer::next() {
   previous_end_ = current_.end;
   previous_kind_ = current_.kind;
@@ -559,37 +590,6 @@ void Lexer::scan_punctuator(unsigned char c) {
   }
   position_ += length;
   current_.kind = kind;
-}
-
-// Identifiers and keywords. The ASCII path ends in a view of the source; escapes and non-ASCII
-// characters take the slow path.
-void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
-  const char *data = source_.data();
-  const char *end = data + source_.size();
-  const char *p = data + name_start;
-  // Four bytes per step while the name lasts: names average about eight bytes.
-  while (end - p >= 4 && is_identifier_byte(p[0]) & is_identifier_byte(p[1]) &
-                             is_identifier_byte(p[2]) & is_identifier_byte(p[3]))
-    p += 4;
-  while (p < end && is_identifier_byte(*p))
-    ++p;
-  uint32_t i = static_cast<uint32_t>(p - data);
-  if (p < end && (*p == '\\' || static_cast<unsigned char>(*p) >= 0x80)) {
-    if (!scan_identifier_slow(name_start))
-      return;
-    current_.kind = kind;
-    if (kind == TokenKind::Identifier && !current_.escaped) {
-      current_.kind = keyword_kind(current_.value);
-    }
-    return;
-  }
-  position_ = i;
-  uint32_t length = i - name_start;
-  current_.value = std::string_view(data + name_start, length);
-  // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup.
-  bool maybe_keyword = kind == TokenKind::Identifier && length >= 2 && length <= kLongestKeyword &&
-                       data[name_start] >= 'a' && data[name_start] <= 'z';
-  current_.kind = maybe_keyword ? keyword_kind(current_.value) : kind;
 }
 
 // Reads `\uXXXX` or `\u{X...}` at position_ (on the backslash); false if malformed.
