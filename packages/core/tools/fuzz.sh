@@ -9,6 +9,10 @@
 # conformance cache. Regression inputs are replayed first. Crashes are written to
 # build/fuzz/artifacts/TARGET/ and make the script fail.
 #
+# With VORN_FUZZ_RUNS=N the run is deterministic instead: SECONDS is ignored, a fixed random
+# seed drives exactly N inputs, starting from the seeds of the tree alone (no corpus of earlier
+# runs, no conformance cache), so the same tree always gives the same verdict.
+#
 # Environment: VORN_FUZZ_WORKERS (parallel fuzzing processes, default 1), VORN_FUZZ_SEED_DIRS
 # (more source trees to seed from, separated by ":"),
 # VORN_FUZZ_BUILD_JOBS (default 4), VORN_FUZZ_ARGS (extra libFuzzer flags).
@@ -77,9 +81,12 @@ kind_byte() {
 }
 seed_sources() {
   local n=0 file byte extra=()
-  local dirs=("$core/test" "$core/tools/conformance/.cache")
-  IFS=: read -r -a extra <<<"${VORN_FUZZ_SEED_DIRS:-}"
-  dirs+=("${extra[@]}")
+  local dirs=("$core/test")
+  if [ -z "${VORN_FUZZ_RUNS:-}" ]; then
+    dirs+=("$core/tools/conformance/.cache")
+    IFS=: read -r -a extra <<<"${VORN_FUZZ_SEED_DIRS:-}"
+    dirs+=("${extra[@]}")
+  fi
   while IFS= read -r -d '' file; do
     byte=$(kind_byte "$file")
     [ -z "$byte" ] && continue
@@ -92,7 +99,7 @@ seed_sources() {
     [ $n -ge 3000 ] && break
   done < <(find "${dirs[@]}" -type f -size -64k \
              \( -name '*.[cm]js' -o -name '*.js' -o -name '*.jsx' -o -name '*.ts' -o -name '*.[cm]ts' \
-                -o -name '*.tsx' \) -print0 2>/dev/null)
+                -o -name '*.tsx' \) -print0 2>/dev/null | sort -z)
   echo "seeded $n source files"
 }
 case "$target" in
@@ -125,8 +132,15 @@ fi
 workers=${VORN_FUZZ_WORKERS:-1}
 parallel=()
 [ "$workers" -gt 1 ] && parallel=(-workers="$workers" -jobs="$workers")
+length=(-max_total_time="$seconds")
+if [ -n "${VORN_FUZZ_RUNS:-}" ]; then
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$probe" "$corpus"' EXIT
+  parallel=()
+  length=(-runs="$VORN_FUZZ_RUNS" -seed=1)
+fi
 cd "$build"  # parallel jobs write their fuzz-N.log files here
 # shellcheck disable=SC2086
-"$binary" "$corpus" "$seeds" "${dict[@]}" "${parallel[@]}" -max_total_time="$seconds" \
+"$binary" "$corpus" "$seeds" "${dict[@]}" "${parallel[@]}" "${length[@]}" \
   -max_len=$max_len -timeout=10 -rss_limit_mb=3072 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" ${VORN_FUZZ_ARGS:-}
