@@ -17,7 +17,7 @@ class BindingTable {
   static constexpr uint32_t kAbsent = UINT32_MAX;
 
   BindingTable(Arena& arena, size_t expected) : arena_(&arena), slots_(arena, 0) {
-    size_t slots = 64;
+    size_t slots = 16;
     while (slots < expected * 2) slots *= 2;
     slots_.assign(slots, Entry{});
   }

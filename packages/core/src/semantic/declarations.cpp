@@ -29,6 +29,7 @@ bool merges(uint32_t existing, uint32_t added) {
   return false;
 }
 
+constexpr uint32_t kMeaningMask = kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
 constexpr Meaning kMeanings[] = {Meaning::Value, Meaning::Type, Meaning::Namespace};
 
 uint32_t meaning_flag(Meaning meaning) {
@@ -77,6 +78,17 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, ui
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::string_view text,
                                uint32_t flags) {
   uint32_t name = names_.intern(text);
+  // Most declarations bind a value name that is new in its scope: one probe settles them.
+  if ((flags & kMeaningMask) == kSymbolValue) {
+    uint32_t fresh = static_cast<uint32_t>(scope_bindings_.size());
+    if (bindings_.insert(BindingTable::key(scope, name, Meaning::Value), fresh) == fresh) {
+      uint32_t symbol = new_symbol(scope, name_node->start, flags);
+      scope_bindings_.push_back(
+          ScopeBinding{name, symbol, scopes_[scope].last_binding, Meaning::Value, false});
+      scopes_[scope].last_binding = fresh;
+      return symbol;
+    }
+  }
   uint32_t symbol = syntax::kNoSymbol;
   for (Meaning meaning : kMeanings) {
     if (!(flags & meaning_flag(meaning))) continue;

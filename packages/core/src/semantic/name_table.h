@@ -18,7 +18,7 @@ class NameTable {
 
   NameTable(Arena& arena, size_t expected)
       : arena_(&arena), slots_(arena, 0), names_(arena, expected + 16) {
-    size_t slots = 64;
+    size_t slots = 16;
     while (slots < expected * 2) slots *= 2;
     slots_.assign(slots, Slot{});
   }
