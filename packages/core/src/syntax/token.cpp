@@ -69,26 +69,53 @@ std::string_view token_kind_text(TokenKind kind) {
   return index < std::size(kTexts) ? kTexts[index] : std::string_view("token");
 }
 
-TokenKind keyword_kind(std::string_view name) {
-  if (name.size() < 2 || name.size() > kMaxKeywordLength)
-    return TokenKind::Identifier;
+namespace {
+
+// Names of one length: the compare has a constant size, so it compiles to a few word compares.
+template <size_t N> TokenKind keyword_of_length(const char *name) {
   unsigned letter = static_cast<unsigned char>(name[0]) - 'a';
   if (letter >= 26)
     return TokenKind::Identifier;
-  const Bucket &bucket = kBuckets[name.size()][letter];
+  const Bucket &bucket = kBuckets[N][letter];
   unsigned second = static_cast<unsigned char>(name[1]) - 'a';
   if (second >= 26 || !(bucket.second_letters & (1u << second)))
     return TokenKind::Identifier;
-  // Byte loops rather than memcmp: the names are short and most differ at their second byte.
   for (uint8_t i = bucket.first; i < bucket.first + bucket.count; ++i) {
-    const char *text = kKeywords[i].text.data();
-    size_t k = 1;
-    while (k < name.size() && name[k] == text[k])
-      ++k;
-    if (k == name.size())
+    if (std::memcmp(name, kKeywords[i].text.data(), N) == 0)
       return kKeywords[i].kind;
   }
   return TokenKind::Identifier;
+}
+
+} // namespace
+
+TokenKind keyword_kind(std::string_view name) {
+  static_assert(kMaxKeywordLength == 11, "one case per keyword length below");
+  const char *p = name.data();
+  switch (name.size()) {
+  case 2:
+    return keyword_of_length<2>(p);
+  case 3:
+    return keyword_of_length<3>(p);
+  case 4:
+    return keyword_of_length<4>(p);
+  case 5:
+    return keyword_of_length<5>(p);
+  case 6:
+    return keyword_of_length<6>(p);
+  case 7:
+    return keyword_of_length<7>(p);
+  case 8:
+    return keyword_of_length<8>(p);
+  case 9:
+    return keyword_of_length<9>(p);
+  case 10:
+    return keyword_of_length<10>(p);
+  case 11:
+    return keyword_of_length<11>(p);
+  default:
+    return TokenKind::Identifier;
+  }
 }
 
 } // namespace vorn::syntax
