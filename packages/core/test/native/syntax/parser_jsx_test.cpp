@@ -131,8 +131,22 @@ TEST(ParserJsx, Spans) {
   EXPECT_EQ(text_of(element->children[0]), "t");
   EXPECT_EQ(text_of(element->children[1]), "{d}");
   EXPECT_EQ(text_of(element->closing), "</a>");
-  auto empty = parse_as("x = <a b={ } />;", "jsx");
+  // The empty expression lies between the braces.
+  const std::string with_empty = "x = <a b={ /* c */ } />;";
+  auto empty = parse_as(with_empty, "jsx");
   ASSERT_TRUE(empty.ok()) << empty.first_error();
+  auto *container = empty.statement()
+                        ->as<ExpressionStatement>()
+                        ->expression->as<AssignmentExpression>()
+                        ->right->as<JSXElement>()
+                        ->opening->attributes[0]
+                        ->as<JSXAttribute>()
+                        ->value->as<JSXExpressionContainer>();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(with_empty.substr(container->start, container->end - container->start), "{ /* c */ }");
+  EXPECT_EQ(with_empty.substr(container->expression->start,
+                              container->expression->end - container->expression->start),
+            " /* c */ ");
 }
 
 TEST(ParserJsx, TsxTypeArgumentsAndArrows) {
