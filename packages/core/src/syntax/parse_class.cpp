@@ -284,110 +284,112 @@ Node *Parser::parse_static_block(uint32_t start) {
 }
 
 Node *Parser::parse_class_member() {
-  uint32_t start = tok().start;
-  List<Decorator> decorators;
+  MemberHead head;
+  head.start = tok().start;
   if (at(TokenKind::At))
-    decorators = parse_decorators();
-  if (at(TokenKind::Static) && !tok().escaped && peek() == TokenKind::LBrace) {
-    return parse_static_block(start);
-  }
-  Modifiers mods = parse_modifiers(false);
-  if (typescript_ && at(TokenKind::LBracket) && at_ts_index_signature()) {
-    return parse_ts_index_signature(start, mods);
-  }
-  bool is_async = false;
-  bool is_generator = false;
-  MethodKind mkind = MethodKind::Method;
+    head.decorators = parse_decorators();
+  if (at(TokenKind::Static) && !tok().escaped && peek() == TokenKind::LBrace)
+    return parse_static_block(head.start);
+  head.mods = parse_modifiers(false);
+  if (typescript_ && at(TokenKind::LBracket) && at_ts_index_signature())
+    return parse_ts_index_signature(head.start, head.mods);
   if (at(TokenKind::Async) && !tok().escaped) {
     Token next = lexer_.peek();
     if (!next.newline_before && (starts_member_name(next.kind) || next.kind == TokenKind::Star)) {
-      is_async = true;
+      head.is_async = true;
       advance();
     }
   }
   if (eat(TokenKind::Star))
-    is_generator = true;
-  if (!is_async && !is_generator && (at(TokenKind::Get) || at(TokenKind::Set)) && !tok().escaped) {
-    Token next = lexer_.peek();
-    if (starts_member_name(next.kind)) {
-      mkind = at(TokenKind::Get) ? MethodKind::Getter : MethodKind::Setter;
-      advance();
-    }
+    head.is_generator = true;
+  if (!head.is_async && !head.is_generator && (at(TokenKind::Get) || at(TokenKind::Set)) &&
+      !tok().escaped && starts_member_name(lexer_.peek().kind)) {
+    head.mkind = at(TokenKind::Get) ? MethodKind::Getter : MethodKind::Setter;
+    advance();
   }
-  bool computed = false;
-  Node *key = parse_property_key(computed, true);
-  if (auto *priv = key->as<PrivateIdentifier>()) {
+  head.key = parse_property_key(head.computed, true);
+  bool is_method = at(TokenKind::LParen) || at(TokenKind::Less) || head.is_async ||
+                   head.is_generator || head.mkind != MethodKind::Method;
+  if (auto *priv = head.key->as<PrivateIdentifier>()) {
     if (priv->name == "constructor") {
-      error_at(key->start, "Classes may not have a private field named '#constructor'");
-      return key;
+      error_at(priv->start, "Classes may not have a private field named '#constructor'");
+      return priv;
     }
-    bool method = at(TokenKind::LParen) || at(TokenKind::Less) || is_async || is_generator;
-    PrivateKind pkind = mkind == MethodKind::Getter   ? PrivateKind::Getter
-                        : mkind == MethodKind::Setter ? PrivateKind::Setter
-                        : method                      ? PrivateKind::Method
-                                                      : PrivateKind::Field;
-    declare_private_name(priv, pkind, mods.is_static);
+    PrivateKind pkind = head.mkind == MethodKind::Getter   ? PrivateKind::Getter
+                        : head.mkind == MethodKind::Setter ? PrivateKind::Setter
+                        : is_method                        ? PrivateKind::Method
+                                                           : PrivateKind::Field;
+    declare_private_name(priv, pkind, head.mods.is_static);
   }
-  bool optional = false;
-  bool definite = false;
   if (typescript_ && at(TokenKind::Question)) {
     advance();
-    optional = true;
+    head.optional = true;
   } else if (typescript_ && at(TokenKind::Bang) && !tok().newline_before) {
     advance();
-    definite = true;
+    head.definite = true;
   }
-  if (at(TokenKind::LParen) || at(TokenKind::Less) || is_async || is_generator ||
-      mkind != MethodKind::Method) {
-    auto *method = make<MethodDefinition>(start);
-    method->decorators = decorators;
-    method->key = key;
-    method->computed = computed;
-    method->is_static = mods.is_static;
-    method->is_abstract = mods.is_abstract;
-    method->is_override = mods.is_override;
-    method->accessibility = mods.accessibility;
-    method->optional = optional;
-    if (mods.is_static && !computed && key_is(key, "prototype")) {
-      error_at(key->start, "Classes may not have a static property named 'prototype'");
+  if (at(TokenKind::LParen) || at(TokenKind::Less) || is_method)
+    return parse_class_method(head);
+  return parse_class_field(head);
+}
+
+Node *Parser::parse_class_method(const MemberHead &head) {
+  auto *method = make<MethodDefinition>(head.start);
+  method->decorators = head.decorators;
+  method->key = head.key;
+  method->computed = head.computed;
+  method->is_static = head.mods.is_static;
+  method->is_abstract = head.mods.is_abstract;
+  method->is_override = head.mods.is_override;
+  method->accessibility = head.mods.accessibility;
+  method->optional = head.optional;
+  bool named = !head.computed;
+  if (head.mods.is_static && named && key_is(head.key, "prototype")) {
+    error_at(head.key->start, "Classes may not have a static property named 'prototype'");
+    return method;
+  }
+  MethodKind mkind = head.mkind;
+  bool is_constructor = !head.mods.is_static && named && key_is(head.key, "constructor");
+  if (is_constructor) {
+    if (mkind != MethodKind::Method || head.is_async || head.is_generator) {
+      error_at(head.key->start, "Class constructor may not be an accessor, a generator or async");
       return method;
     }
-    bool is_constructor = !mods.is_static && !computed && key_is(key, "constructor");
-    if (is_constructor) {
-      if (mkind != MethodKind::Method || is_async || is_generator) {
-        error_at(key->start, "Class constructor may not be an accessor, a generator or async");
-        return method;
-      }
-      mkind = MethodKind::Constructor;
-    }
-    method->method_kind = mkind;
-    FunctionKind fkind = mkind == MethodKind::Getter        ? FunctionKind::Getter
-                         : mkind == MethodKind::Setter      ? FunctionKind::Setter
-                         : mkind == MethodKind::Constructor ? FunctionKind::Constructor
-                                                            : FunctionKind::Method;
-    ContextScope scope(*this);
-    ctx_.allow_super_call = is_constructor && ctx_.in_derived_class;
-    if (mods.declare || mods.is_abstract)
-      ctx_.ambient = true;
-    method->value = parse_method(tok().start, fkind, is_async, is_generator);
-    return finish(method);
+    mkind = MethodKind::Constructor;
   }
-  auto *field = make<PropertyDefinition>(start);
-  field->decorators = decorators;
-  field->key = key;
-  field->computed = computed;
-  field->is_static = mods.is_static;
-  field->is_accessor = mods.accessor;
-  field->declare = mods.declare;
-  field->readonly = mods.readonly;
-  field->is_abstract = mods.is_abstract;
-  field->is_override = mods.is_override;
-  field->accessibility = mods.accessibility;
-  field->optional = optional;
-  field->definite = definite;
-  if (!computed && (key_is(key, "constructor") || (mods.is_static && key_is(key, "prototype")))) {
-    error_at(key->start, mods.is_static ? "Classes may not have a static property named 'prototype'"
-                                        : "Classes may not have a field named 'constructor'");
+  method->method_kind = mkind;
+  FunctionKind fkind = mkind == MethodKind::Getter        ? FunctionKind::Getter
+                       : mkind == MethodKind::Setter      ? FunctionKind::Setter
+                       : mkind == MethodKind::Constructor ? FunctionKind::Constructor
+                                                          : FunctionKind::Method;
+  ContextScope scope(*this);
+  ctx_.allow_super_call = is_constructor && ctx_.in_derived_class;
+  if (head.mods.declare || head.mods.is_abstract)
+    ctx_.ambient = true;
+  method->value = parse_method(tok().start, fkind, head.is_async, head.is_generator);
+  return finish(method);
+}
+
+Node *Parser::parse_class_field(const MemberHead &head) {
+  auto *field = make<PropertyDefinition>(head.start);
+  field->decorators = head.decorators;
+  field->key = head.key;
+  field->computed = head.computed;
+  field->is_static = head.mods.is_static;
+  field->is_accessor = head.mods.accessor;
+  field->declare = head.mods.declare;
+  field->readonly = head.mods.readonly;
+  field->is_abstract = head.mods.is_abstract;
+  field->is_override = head.mods.is_override;
+  field->accessibility = head.mods.accessibility;
+  field->optional = head.optional;
+  field->definite = head.definite;
+  if (!head.computed && key_is(head.key, "constructor")) {
+    error_at(head.key->start, "Classes may not have a field named 'constructor'");
+    return field;
+  }
+  if (!head.computed && head.mods.is_static && key_is(head.key, "prototype")) {
+    error_at(head.key->start, "Classes may not have a static property named 'prototype'");
     return field;
   }
   field->type_annotation = parse_type_annotation_opt();

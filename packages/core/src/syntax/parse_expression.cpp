@@ -484,6 +484,9 @@ Node *Parser::parse_unary_expression() {
   default: {
     if (at(TokenKind::Less) && typescript_ && !jsx_)
       return parse_ts_type_assertion();
+    // A JSX element is a unary expression of its own: no member access or call follows it.
+    if (at(TokenKind::Less) && jsx_)
+      return parse_jsx_element_or_fragment();
     Node *expr = parse_left_hand_side_expression();
     if ((at(TokenKind::PlusPlus) || at(TokenKind::MinusMinus)) && !tok().newline_before) {
       if (!check_update_target(expr))
@@ -602,135 +605,145 @@ Node *Parser::parse_member_access(Node *expr, uint32_t start, bool optional) {
   return finish(member);
 }
 
+Node *Parser::make_call(Node *callee, uint32_t start, Node *type_arguments, bool optional) {
+  auto *call = make<CallExpression>(start);
+  call->callee = callee;
+  call->type_arguments = type_arguments;
+  call->arguments = parse_arguments();
+  call->optional = optional;
+  return finish(call);
+}
+
+// The current token is `[`.
+Node *Parser::parse_computed_member(Node *object, uint32_t start, bool optional) {
+  advance();
+  auto *member = make<ComputedMemberExpression>(start);
+  member->object = object;
+  member->optional = optional;
+  {
+    ContextScope scope(*this);
+    ctx_.allow_in = true;
+    ctx_.in_decorator = false;
+    member->expression = parse_expression();
+  }
+  expect(TokenKind::RBracket);
+  return finish(member);
+}
+
+// The current token begins a template.
+Node *Parser::make_tagged_template(Node *tag, uint32_t start, Node *type_arguments) {
+  auto *tagged = make<TaggedTemplateExpression>(start);
+  tagged->tag = tag;
+  tagged->type_arguments = type_arguments;
+  tagged->quasi = parse_template_literal(true);
+  return finish(tagged);
+}
+
+// After `?.`: a call, a computed member or a property name.
+Node *Parser::parse_optional_link(Node *expr, uint32_t start) {
+  if (at(TokenKind::LParen))
+    return make_call(expr, start, nullptr, true);
+  if (typescript_ && at(TokenKind::Less)) {
+    Node *type_arguments = try_parse_type_arguments_in_expression();
+    if (type_arguments == nullptr || !at(TokenKind::LParen)) {
+      error_expected("'('");
+      return expr;
+    }
+    return make_call(expr, start, type_arguments, true);
+  }
+  if (at(TokenKind::LBracket))
+    return parse_computed_member(expr, start, true);
+  if (is_template_piece(kind())) {
+    error_at(tok().start, "Tagged template cannot be used in optional chain");
+    return expr;
+  }
+  return parse_member_access(expr, start, true);
+}
+
+// TypeScript type arguments after an expression: a generic call, a tagged template, or an
+// instantiation expression (`f<T>`). Returns null when `<` is a comparison after all.
+Node *Parser::parse_type_arguments_tail(Node *expr, uint32_t start, bool allow_calls) {
+  Node *type_arguments = try_parse_type_arguments_in_expression();
+  if (type_arguments == nullptr)
+    return nullptr;
+  if (allow_calls && at(TokenKind::LParen))
+    return make_call(expr, start, type_arguments, false);
+  if (is_template_piece(kind()))
+    return make_tagged_template(expr, start, type_arguments);
+  auto *inst = make<TSInstantiationExpression>(start);
+  inst->expression = expr;
+  inst->type_arguments = type_arguments;
+  return finish(inst);
+}
+
+// Member accesses, calls (unless `allow_calls` is false: the callee of `new`), tagged
+// templates, TypeScript's `!` and type arguments. An optional chain is wrapped once, at its end.
 Node *Parser::parse_call_tail(Node *expr, uint32_t start, bool allow_calls) {
   bool in_chain = false;
   for (;;) {
+    Node *next = nullptr;
     switch (kind()) {
     case TokenKind::Dot:
       advance();
-      expr = parse_member_access(expr, start, false);
-      continue;
-    case TokenKind::QuestionDot: {
+      if (expr->is<TSInstantiationExpression>()) {
+        error_at(prev_end_ - 1, "An instantiation expression cannot be followed by a property "
+                                "access");
+        return expr;
+      }
+      next = parse_member_access(expr, start, false);
+      break;
+    case TokenKind::QuestionDot:
       if (!allow_calls) {
         error_at(tok().start, "Invalid optional chain from new expression");
         return expr;
       }
       in_chain = true;
       advance();
-      if (at(TokenKind::LParen) || (typescript_ && at(TokenKind::Less))) {
-        Node *type_arguments = nullptr;
-        if (at(TokenKind::Less)) {
-          type_arguments = try_parse_type_arguments_in_expression();
-          if (type_arguments == nullptr || !at(TokenKind::LParen)) {
-            error_expected("'('");
-            return expr;
-          }
-        }
-        auto *call = make<CallExpression>(start);
-        call->callee = expr;
-        call->type_arguments = type_arguments;
-        call->arguments = parse_arguments();
-        call->optional = true;
-        expr = finish(call);
-      } else if (at(TokenKind::LBracket)) {
-        advance();
-        auto *member = make<ComputedMemberExpression>(start);
-        member->object = expr;
-        {
-          ContextScope scope(*this);
-          ctx_.allow_in = true;
-          member->expression = parse_expression();
-        }
-        expect(TokenKind::RBracket);
-        member->optional = true;
-        expr = finish(member);
-      } else if (is_template_piece(kind())) {
-        error_at(tok().start, "Tagged template cannot be used in optional chain");
+      if (expr->is<TSInstantiationExpression>() && at_identifier_name()) {
+        error_at(prev_end_ - 2, "An instantiation expression cannot be followed by a property "
+                                "access");
         return expr;
-      } else {
-        expr = parse_member_access(expr, start, true);
       }
-      continue;
-    }
-    case TokenKind::LBracket: {
-      if (ctx_.in_decorator)
-        break;
-      advance();
-      auto *member = make<ComputedMemberExpression>(start);
-      member->object = expr;
-      {
-        ContextScope scope(*this);
-        ctx_.allow_in = true;
-        ctx_.in_decorator = false;
-        member->expression = parse_expression();
-      }
-      expect(TokenKind::RBracket);
-      expr = finish(member);
-      continue;
-    }
-    case TokenKind::LParen: {
-      if (!allow_calls)
-        break;
-      auto *call = make<CallExpression>(start);
-      call->callee = expr;
-      call->arguments = parse_arguments();
-      expr = finish(call);
-      continue;
-    }
+      next = parse_optional_link(expr, start);
+      break;
+    case TokenKind::LBracket:
+      if (!ctx_.in_decorator)
+        next = parse_computed_member(expr, start, false);
+      break;
+    case TokenKind::LParen:
+      if (allow_calls)
+        next = make_call(expr, start, nullptr, false);
+      break;
     case TokenKind::NoSubstitutionTemplate:
-    case TokenKind::TemplateHead: {
+    case TokenKind::TemplateHead:
       if (in_chain) {
         error_at(tok().start, "Tagged template cannot be used in optional chain");
         return expr;
       }
-      auto *tagged = make<TaggedTemplateExpression>(start);
-      tagged->tag = expr;
-      tagged->quasi = parse_template_literal(true);
-      expr = finish(tagged);
-      continue;
-    }
-    case TokenKind::Bang: {
-      if (!typescript_ || tok().newline_before)
-        break;
-      advance();
-      auto *non_null = make<TSNonNullExpression>(start);
-      non_null->expression = expr;
-      expr = finish(non_null);
-      continue;
-    }
-    case TokenKind::Less:
-    case TokenKind::ShiftLeft: {
-      if (!typescript_)
-        break;
-      Node *type_arguments = try_parse_type_arguments_in_expression();
-      if (type_arguments == nullptr)
-        break;
-      if (allow_calls && at(TokenKind::LParen)) {
-        auto *call = make<CallExpression>(start);
-        call->callee = expr;
-        call->type_arguments = type_arguments;
-        call->arguments = parse_arguments();
-        expr = finish(call);
-      } else if (is_template_piece(kind())) {
-        auto *tagged = make<TaggedTemplateExpression>(start);
-        tagged->tag = expr;
-        tagged->type_arguments = type_arguments;
-        tagged->quasi = parse_template_literal(true);
-        expr = finish(tagged);
-      } else {
-        auto *inst = make<TSInstantiationExpression>(start);
-        inst->expression = expr;
-        inst->type_arguments = type_arguments;
-        expr = finish(inst);
-        if (!allow_calls)
-          return expr;
+      next = make_tagged_template(expr, start, nullptr);
+      break;
+    case TokenKind::Bang:
+      if (typescript_ && !tok().newline_before) {
+        advance();
+        auto *non_null = make<TSNonNullExpression>(start);
+        non_null->expression = expr;
+        next = finish(non_null);
       }
-      continue;
-    }
+      break;
+    case TokenKind::Less:
+    case TokenKind::ShiftLeft:
+      if (typescript_)
+        next = parse_type_arguments_tail(expr, start, allow_calls);
+      // `new C<T>` takes its arguments in parse_new.
+      if (next != nullptr && !allow_calls && next->is<TSInstantiationExpression>())
+        return next;
+      break;
     default:
       break;
     }
-    break;
+    if (next == nullptr)
+      break;
+    expr = next;
   }
   if (in_chain) {
     auto *chain = make<ChainExpression>(start);
@@ -935,10 +948,6 @@ Node *Parser::parse_primary_expression() {
     }
     return parse_class(start, decorators, true, false, false);
   }
-  case TokenKind::Less:
-    if (jsx_)
-      return parse_jsx_element_or_fragment();
-    break;
   case TokenKind::Async:
     if (at_async_function()) {
       advance();
@@ -991,8 +1000,10 @@ Node *Parser::parse_literal() {
   case TokenKind::String:
     return parse_string_literal();
   case TokenKind::Number: {
-    if (t.legacy_octal && ctx_.strict) {
-      error_at(start, "Octal literals are not allowed in strict mode");
+    // TypeScript rejects legacy octal and leading-zero decimals in every file.
+    if (t.legacy_octal && (ctx_.strict || typescript_)) {
+      error_at(start, ctx_.strict ? "Octal literals are not allowed in strict mode"
+                                  : "Octal literals are not allowed");
       return error_node();
     }
     auto *num = make<NumericLiteral>(start);

@@ -253,101 +253,101 @@ Node *Parser::parse_export_declaration(uint32_t start, List<Decorator> decorator
       return parse_ts_export_assignment(start);
     if (at(TokenKind::As))
       return parse_ts_namespace_export(start);
-    if (at(TokenKind::Import)) {
-      // `export import A = B.C;`
-      advance();
-      bool is_type = false;
-      if (at(TokenKind::Type) && is_identifier_like(peek()) && peek() != TokenKind::Equal) {
-        is_type = true;
+    if (at(TokenKind::Import))
+      return parse_export_import_equals(start);
+    if (at(TokenKind::Type) && !tok().escaped) {
+      TokenKind next = peek();
+      if (next == TokenKind::LBrace || next == TokenKind::Star) {
         advance();
+        if (next == TokenKind::Star)
+          return parse_export_all(start, true);
+        auto *decl = make<ExportNamedDeclaration>(start);
+        decl->is_type = true;
+        return parse_export_named_rest(decl, true);
       }
-      BindingIdentifier *id = parse_binding_identifier();
-      if (!at(TokenKind::Equal)) {
-        error_expected("'='");
-        return error_node();
-      }
-      return parse_ts_import_equals(start, id, true, is_type);
     }
   }
   switch (kind()) {
-  case TokenKind::Star: {
-    advance();
-    auto *decl = make<ExportAllDeclaration>(start);
-    if (eat(TokenKind::As))
-      decl->exported = parse_module_export_name();
-    if (!at(TokenKind::From) || tok().escaped) {
-      error_expected("'from'");
-      return decl;
-    }
-    advance();
-    decl->source = parse_module_source();
-    decl->attributes = parse_import_attributes_opt();
-    semicolon();
-    return finish(decl);
-  }
-  case TokenKind::Default: {
-    advance();
-    auto *decl = make<ExportDefaultDeclaration>(start);
-    uint32_t inner = tok().start;
-    List<Decorator> decs = decorators;
-    if (at(TokenKind::At))
-      decs = parse_decorators();
-    if (at(TokenKind::Function)) {
-      decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false, true);
-    } else if (at_async_function()) {
-      advance();
-      decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false, true);
-    } else if (at(TokenKind::Class)) {
-      decl->declaration =
-          parse_class(decorators.empty() ? inner : start, decs, false, false, false, true);
-    } else if (typescript_ && (at(TokenKind::Abstract) || at(TokenKind::Interface)) &&
-               at_ts_declaration_start()) {
-      decl->declaration = parse_ts_declaration(inner, decs);
-    } else if (!decs.empty()) {
-      error_expected("'class' after decorators");
-      return decl;
-    } else {
-      decl->declaration = parse_assignment_expression();
-      semicolon();
-    }
-    return finish(decl);
-  }
-  case TokenKind::LBrace: {
-    auto *decl = make<ExportNamedDeclaration>(start);
-    return parse_export_named_rest(decl, false);
-  }
+  case TokenKind::Star:
+    return parse_export_all(start, false);
+  case TokenKind::Default:
+    return parse_export_default(start, decorators);
+  case TokenKind::LBrace:
+    return parse_export_named_rest(make<ExportNamedDeclaration>(start), false);
   default:
-    break;
+    return parse_exported_declaration(start, decorators);
   }
-  auto *decl = make<ExportNamedDeclaration>(start);
-  if (typescript_ && at(TokenKind::Type) && !tok().escaped) {
-    TokenKind next = peek();
-    if (next == TokenKind::LBrace) {
-      advance();
-      decl->is_type = true;
-      return parse_export_named_rest(decl, true);
-    }
-    if (next == TokenKind::Star) {
-      advance();
-      advance();
-      auto *all = make<ExportAllDeclaration>(start);
-      all->is_type = true;
-      if (eat(TokenKind::As))
-        all->exported = parse_module_export_name();
-      if (!at(TokenKind::From)) {
-        error_expected("'from'");
-        return all;
-      }
-      advance();
-      all->source = parse_module_source();
-      all->attributes = parse_import_attributes_opt();
-      semicolon();
-      return finish(all);
-    }
+}
+
+// `export import A = B.C;`; the current token is `import`.
+Node *Parser::parse_export_import_equals(uint32_t start) {
+  advance();
+  bool is_type = false;
+  if (at(TokenKind::Type) && is_identifier_like(peek()) && peek() != TokenKind::Equal) {
+    is_type = true;
+    advance();
   }
+  BindingIdentifier *id = parse_binding_identifier();
+  if (!at(TokenKind::Equal)) {
+    error_expected("'='");
+    return error_node();
+  }
+  return parse_ts_import_equals(start, id, true, is_type);
+}
+
+// `* [as name] from "m" [with {...}];`; the current token is `*`.
+Node *Parser::parse_export_all(uint32_t start, bool is_type) {
+  advance();
+  auto *decl = make<ExportAllDeclaration>(start);
+  decl->is_type = is_type;
+  if (eat(TokenKind::As))
+    decl->exported = parse_module_export_name();
+  if (!at(TokenKind::From) || tok().escaped) {
+    error_expected("'from'");
+    return decl;
+  }
+  advance();
+  decl->source = parse_module_source();
+  decl->attributes = parse_import_attributes_opt();
+  semicolon();
+  return finish(decl);
+}
+
+// `export default` followed by a function, a class, a TypeScript interface or abstract class,
+// or an expression; the current token is `default`.
+Node *Parser::parse_export_default(uint32_t start, List<Decorator> decorators) {
+  advance();
+  auto *decl = make<ExportDefaultDeclaration>(start);
   uint32_t inner = tok().start;
-  if (!decorators.empty())
-    inner = start;
+  List<Decorator> decs = decorators;
+  if (at(TokenKind::At))
+    decs = parse_decorators();
+  if (at(TokenKind::Function)) {
+    decl->declaration = parse_function(inner, FunctionKind::Declaration, false, false, true);
+  } else if (at_async_function()) {
+    advance();
+    decl->declaration = parse_function(inner, FunctionKind::Declaration, true, false, true);
+  } else if (at(TokenKind::Class)) {
+    decl->declaration =
+        parse_class(decorators.empty() ? inner : start, decs, false, false, false, true);
+  } else if (typescript_ && (at(TokenKind::Abstract) || at(TokenKind::Interface)) &&
+             at_ts_declaration_start()) {
+    decl->declaration = parse_ts_declaration(inner, decs);
+  } else if (!decs.empty()) {
+    error_expected("'class' after decorators");
+    return decl;
+  } else {
+    decl->declaration = parse_assignment_expression();
+    semicolon();
+  }
+  return finish(decl);
+}
+
+// `export var|let|const|function|class|async function ...` and exported TypeScript
+// declarations.
+Node *Parser::parse_exported_declaration(uint32_t start, List<Decorator> decorators) {
+  auto *decl = make<ExportNamedDeclaration>(start);
+  uint32_t inner = decorators.empty() ? tok().start : start;
   switch (kind()) {
   case TokenKind::Var:
   case TokenKind::Const:

@@ -413,6 +413,11 @@ private:
   Node *parse_binary_operand();
   Node *parse_call_tail(Node *expr, uint32_t start, bool allow_calls);
   Node *parse_member_access(Node *expr, uint32_t start, bool optional);
+  Node *make_call(Node *callee, uint32_t start, Node *type_arguments, bool optional);
+  Node *parse_computed_member(Node *object, uint32_t start, bool optional);
+  Node *make_tagged_template(Node *tag, uint32_t start, Node *type_arguments);
+  Node *parse_optional_link(Node *expr, uint32_t start);
+  Node *parse_type_arguments_tail(Node *expr, uint32_t start, bool allow_calls);
   Node *parse_new();
   Node *parse_super();
   Node *parse_import_call_or_meta();
@@ -466,7 +471,22 @@ private:
   bool at_async_function();
   VariableDeclarator *parse_variable_declarator(VariableKind vkind, bool in_for_head);
   // Classes
+  // What precedes a class member's parameters or type: decorators, modifiers, key.
+  struct MemberHead {
+    uint32_t start = 0;
+    List<Decorator> decorators;
+    Modifiers mods;
+    Node *key = nullptr;
+    MethodKind mkind = MethodKind::Method;
+    bool computed = false;
+    bool is_async = false;
+    bool is_generator = false;
+    bool optional = false;
+    bool definite = false;
+  };
   Node *parse_class_member();
+  Node *parse_class_method(const MemberHead &head);
+  Node *parse_class_field(const MemberHead &head);
   Node *parse_static_block(uint32_t start);
   Node *parse_heritage_entity();
   // Modules
@@ -475,6 +495,10 @@ private:
   Node *parse_export_specifier(bool has_source_pending);
   StringLiteral *parse_module_source();
   Node *parse_export_named_rest(ExportNamedDeclaration *decl, bool type_only);
+  Node *parse_export_import_equals(uint32_t start);
+  Node *parse_export_all(uint32_t start, bool is_type);
+  Node *parse_export_default(uint32_t start, List<Decorator> decorators);
+  Node *parse_exported_declaration(uint32_t start, List<Decorator> decorators);
 
   friend class Nesting;
   friend class ContextScope;

@@ -219,6 +219,7 @@ const Reject kErrors[] = {
     {Kind::Js, "class A { set x() {} }", "'set' accessor must have exactly one parameter"},
     {Kind::Js, "x = { set x(...a) {} }", "'set' accessor must have exactly one parameter"},
     {Kind::Js, "class A { constructor = 1 }", "may not have a field named 'constructor'"},
+    {Kind::Js, "class A { static constructor = 1 }", "may not have a field named 'constructor'"},
     {Kind::Js, "class A { #constructor() {} }", "private field named '#constructor'"},
     {Kind::Js, "class A { static prototype = 1 }", "static property named 'prototype'"},
     {Kind::Js, "class A { async constructor() {} }", "Class constructor may not be"},

@@ -1,0 +1,146 @@
+// The JavaScript grammar's TypeScript integration points: annotations, class member modifiers,
+// parameter properties, overloads, typed and generic arrows, `as`/`satisfies`/`!`, type
+// arguments after expressions, type-only imports and exports, and the declarations dispatched
+// from statement starts and `export`.
+#include <gtest/gtest.h>
+
+#include "parser_test_support.h"
+
+namespace vorn::syntax::testing {
+namespace {
+
+struct Case {
+  Kind kind;
+  const char *source;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << kind_name(c.kind) << ": " << c.source; }
+
+class TypedAccepts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TypedAccepts, WithoutErrors) {
+  Parsed parsed(GetParam().source, GetParam().kind);
+  EXPECT_TRUE(parsed.ok()) << parsed.first_error();
+}
+
+const Case kTyped[] = {
+    {Kind::Ts, "let x: number = 1, y!: string; const z: Array<number> = [];"},
+    {Kind::Ts, "function f<T extends object = {}>(this: Window, a?: T, ...r: any[]): a is T {}"},
+    {Kind::Ts, "function f(a: string): void; function f(a: any) {}"},
+    {Kind::Ts, "class A<T> extends B<T> implements C, D.E<F> { private readonly x: number = 1; "
+               "protected static y?: string; public z!: T; declare w: any; override m<U>(u: U) "
+               "{ return u; } constructor(private a: number, public readonly b?: string) { "
+               "super(); } }"},
+    {Kind::Ts, "abstract class A { abstract m(): void; abstract get x(): number; private "
+               "constructor(); constructor(a?: any) {} }"},
+    {Kind::Ts, "class A { [key: string]: any; static readonly [k: number]: string; }"},
+    {Kind::Ts, "class A { m?(): void; p?: number; static accessor q = 1; declare: number; "
+               "readonly!: string; public = 1; }"},
+    {Kind::Ts, "const f = <T,>(x: T): T => x; const g = async <T>(x: T): Promise<T> => x;"},
+    {Kind::Ts, "const h = (x: number): string => String(x); const i = (x?: number, y = ''): "
+               "void => {}; const j = (a, b?) => a;"},
+    {Kind::Ts, "x = a as any as T; y = <T>a; z = a satisfies T; w = a!.b!.c; v = f<T>; "
+               "u = f<T>(x); t = new C<T>(); s = tag<T>`x`; r = a?.b!; q = f?.<T>(x);"},
+    {Kind::Ts, "x = { a } as const; y = [1, 2] as const; z = a < b > c; w = f < T > (x);"},
+    {Kind::Ts, "let x = a ? (b): c => d : e; let y = a ? (b) : c => d; let z = a ? (b: T): U "
+               "=> c : d;"},
+    {Kind::Ts, "try {} catch (e: unknown) {} for (const x of y as T[]) {} let v = a as\nb;"},
+    {Kind::Ts, "import type { A } from 'a'; import { type B, C } from 'b'; import type D from "
+               "'d'; import type * as E from 'e'; import type from 'f';"},
+    {Kind::Ts, "import { type } from 'a'; import { type as } from 'b'; import { type as as } "
+               "from 'c'; import { type as as x } from 'd';"},
+    {Kind::Ts, "export type { A }; export { type B }; export type * from 'c'; export type * as "
+               "ns from 'd';"},
+    {Kind::Ts, "import x = require('x'); import y = A.B.C; export import z = A.B; export = x;"},
+    {Kind::Ts, "export as namespace Foo;"},
+    {Kind::Ts, "export declare const x: number; export declare function f(): void; declare "
+               "class C { m(): void; }"},
+    {Kind::Ts, "enum E { A } const enum F { X } declare enum G {} export enum H {}"},
+    {Kind::Ts, "abstract class A {} export abstract class B {} export default abstract class "
+               "C {}"},
+    {Kind::Ts, "export default interface I {}"},
+    {Kind::Ts, "@dec() class A { @prop() x: number; m(@inject() private a: string) {} }"},
+    {Kind::Ts, "let obj = { m<T>(x: T) { return x }, get a(): number { return 1 } };"},
+    {Kind::Ts, "let a = b!; a! = 1; (a as any) = 2; (<any>a) = 3; a!++;"},
+    {Kind::Ts, "let x = 0.5 + 0 + 0x10 + 1e3; let s = 'a';"},
+    {Kind::Tsx, "const f = <T,>(x: T) => x; const g = <T extends unknown>(x: T) => x;"},
+    {Kind::Tsx, "const el = <div>{f(1)}</div>; const x = a < b; const y = <a /> + <b></b>;"},
+    {Kind::Dts, "declare function eval(x: string): any; export default function f(): void;"},
+    {Kind::Dts, "export declare class C { private x; #y; m(): void; constructor(); }"},
+};
+INSTANTIATE_TEST_SUITE_P(TypeScript, TypedAccepts, ::testing::ValuesIn(kTyped));
+
+struct Reject {
+  Kind kind;
+  const char *source;
+  const char *message;
+};
+
+void PrintTo(const Reject &c, std::ostream *os) { *os << kind_name(c.kind) << ": " << c.source; }
+
+class TypedRejects : public ::testing::TestWithParam<Reject> {};
+
+TEST_P(TypedRejects, WithItsMessage) {
+  Parsed parsed(GetParam().source, GetParam().kind);
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_NE(parsed.first_error().find(GetParam().message), std::string::npos)
+      << parsed.first_error();
+}
+
+const Reject kTypedErrors[] = {
+    {Kind::Ts, "let y = a<b>.c;", "An instantiation expression cannot be followed by a property"},
+    {Kind::Ts, "let y = f<T>\n?.x;", "An instantiation expression cannot be followed by a"},
+    {Kind::Ts, "let n = 010;", "Octal literals are not allowed"},
+    {Kind::Ts, "let n = 08;", "Octal literals are not allowed"},
+    {Kind::Tsx, "let y = <div />.type;", "Expected ';' but found '.'"},
+    {Kind::Js, "let x: number = 1;", "Expected ';' but found ':'"},
+    {Kind::Js, "class A { private x = 1 }", "Expected ';' but found 'x'"},
+    {Kind::Js, "import type A from 'a';", "Expected 'from' but found 'A'"},
+    {Kind::Js, "x = a!;", "Expected ';' but found '!'"},
+};
+INSTANTIATE_TEST_SUITE_P(TypeScript, TypedRejects, ::testing::ValuesIn(kTypedErrors));
+
+TEST(TypedTree, ModifiersAndParameterPropertiesAreRecorded) {
+  Parsed parsed("class A { protected static readonly x?: number; constructor(private readonly "
+                "y: string) {} abstract m?(): void; }",
+                Kind::Ts);
+  ASSERT_TRUE(parsed.ok()) << parsed.first_error();
+  auto *field = find_first<PropertyDefinition>(parsed.program());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->accessibility, Accessibility::Protected);
+  EXPECT_TRUE(field->is_static);
+  EXPECT_TRUE(field->readonly);
+  EXPECT_TRUE(field->optional);
+  EXPECT_NE(field->type_annotation, nullptr);
+  auto *param = find_first<FormalParameter>(parsed.program());
+  ASSERT_NE(param, nullptr);
+  EXPECT_EQ(param->accessibility, Accessibility::Private);
+  EXPECT_TRUE(param->readonly);
+  auto *cls = find_first<Class>(parsed.program());
+  ASSERT_EQ(cls->body.size, 3u);
+  auto *method = cls->body[2]->as<MethodDefinition>();
+  ASSERT_NE(method, nullptr);
+  EXPECT_TRUE(method->optional);
+  EXPECT_EQ(method->value->body, nullptr);
+}
+
+TEST(TypedTree, ExpressionWrappersAndGenericArrows) {
+  Parsed parsed("x as const; y!; f<T>; <T,>(a: T): T => a;", Kind::Tsx);
+  ASSERT_TRUE(parsed.ok()) << parsed.first_error();
+  auto *as = parsed.expression(0)->as<TSAsExpression>();
+  ASSERT_NE(as, nullptr);
+  auto *ref = as->type->as<TSTypeReference>();
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(ref->type_name->as<IdentifierReference>()->name, "const");
+  EXPECT_TRUE(parsed.expression(1)->is<TSNonNullExpression>());
+  EXPECT_TRUE(parsed.expression(2)->is<TSInstantiationExpression>());
+  auto *arrow = parsed.expression(3)->as<ArrowFunctionExpression>();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NE(arrow->type_parameters, nullptr);
+  EXPECT_NE(arrow->return_type, nullptr);
+  ASSERT_EQ(arrow->params.size, 1u);
+  EXPECT_NE(arrow->params[0]->type_annotation, nullptr);
+}
+
+} // namespace
+} // namespace vorn::syntax::testing
