@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "syntax/position.h"
@@ -40,7 +41,8 @@ uint32_t skip_spaces(std::string_view s, uint32_t i) {
   while (i + 8 <= s.size()) {
     uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
-    uint64_t diff = word ^ kSpaces; // little-endian: the lowest byte is the first
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    uint64_t diff = word ^ kSpaces;
     if (diff != 0)
       return i + static_cast<uint32_t>(__builtin_ctzll(diff) / 8);
     i += 8;
@@ -259,7 +261,7 @@ bool Lexer::skip_trivia() {
     case '\r':
       ++position_;
       line_break();
-      position_ = skip_spaces(source_, position_); // indentation: the common run after a line break
+      position_ = skip_spaces(source_, position_); // indentation
       continue;
     case '/':
       if (at(position_ + 1) == '/') {
