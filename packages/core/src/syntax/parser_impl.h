@@ -200,6 +200,27 @@ public:
     bool ok_;
   };
 
+  // Left-deep chains built by loops (`a + b + c`, `a.b().c`) make trees as deep as they are
+  // long: each link counts as a nesting level until the chain ends, so walkers stay bounded.
+  class ChainNesting {
+  public:
+    explicit ChainNesting(Parser &p) : p_(p) {}
+    ~ChainNesting() { p_.depth_ -= links_; }
+    ChainNesting(const ChainNesting &) = delete;
+    ChainNesting &operator=(const ChainNesting &) = delete;
+    bool add() {
+      ++links_;
+      if (++p_.depth_ <= kMaxNestingDepth)
+        return true;
+      p_.error_too_deep();
+      return false;
+    }
+
+  private:
+    Parser &p_;
+    uint32_t links_ = 0;
+  };
+
   // ---- contexts -----------------------------------------------------------------------------
   ParseContext &ctx() { return ctx_; }
   const ParseContext &ctx() const { return ctx_; }

@@ -173,7 +173,9 @@ TEST(Nesting, DeepButBoundedInputParses) {
     for (const std::string &source :
          {nested("(", "a", ")", depth), nested("[", "a", "]", depth), nested("{", "a", "}", depth),
           nested("f(() => ", "a", ")", depth), nested("- ", "a", "", depth),
-          nested("a => ", "a", "", depth)}) {
+          nested("a => ", "a", "", depth), "x = a" + nested("+ a", "", "", depth),
+          "x = a" + nested(".b", "", "", depth),
+          "x = a" + nested("()", "", "", depth / 2) + nested("[0]", "", "", depth / 2)}) {
       Parsed parsed(source, Kind::Js);
       EXPECT_TRUE(parsed.ok()) << source.substr(0, 20) << ": " << parsed.first_error();
     }
@@ -182,16 +184,29 @@ TEST(Nesting, DeepButBoundedInputParses) {
 
 TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
   run_with_big_stack([] {
-    for (const std::string &source :
-         {nested("(", "a", ")", 100000), nested("[", "", "]", 100000), nested("{", "", "}", 100000),
-          nested("a => ", "a", "", 100000), nested("!", "a", "", 100000),
-          nested("a ? b : ", "c", "", 100000), nested("a ** ", "a", "", 100000),
-          nested("new ", "a", "", 100000), nested("x = {a: ", "1", "}", 100000),
-          nested("if (a) ", ";", "", 100000), nested("function f() {", "", "}", 100000),
-          nested("class A { m() {", "", "}}", 100000), nested("`${", "", "}`", 100000),
-          nested("while (a) ", ";", "", 100000), nested("[a] = ", "b", "", 100000),
-          nested("({ a: ", "b", "} = c)", 100000), nested("(a = ", "b", ") => 1", 100000),
-          nested("async () => ", "1", "", 100000), nested("x = class { [", "a", "] }", 100000)}) {
+    for (const std::string &source : {nested("(", "a", ")", 100000),
+                                      nested("[", "", "]", 100000),
+                                      nested("{", "", "}", 100000),
+                                      nested("a => ", "a", "", 100000),
+                                      nested("!", "a", "", 100000),
+                                      nested("a ? b : ", "c", "", 100000),
+                                      nested("a ** ", "a", "", 100000),
+                                      nested("new ", "a", "", 100000),
+                                      nested("x = {a: ", "1", "}", 100000),
+                                      nested("if (a) ", ";", "", 100000),
+                                      nested("function f() {", "", "}", 100000),
+                                      nested("class A { m() {", "", "}}", 100000),
+                                      nested("`${", "", "}`", 100000),
+                                      nested("while (a) ", ";", "", 100000),
+                                      nested("[a] = ", "b", "", 100000),
+                                      nested("({ a: ", "b", "} = c)", 100000),
+                                      nested("(a = ", "b", ") => 1", 100000),
+                                      nested("async () => ", "1", "", 100000),
+                                      nested("x = class { [", "a", "] }", 100000),
+                                      "x = a" + nested(" + a", "", "", 100000),
+                                      "x = a" + nested(".b", "", "", 100000),
+                                      "x = a" + nested("()", "", "", 100000),
+                                      "x = a" + nested(" as T", "", "", 100000)}) {
       Parsed parsed(source, Kind::Ts);
       EXPECT_TRUE(parsed.result.panicked) << source.substr(0, 20);
       ASSERT_FALSE(parsed.result.errors.empty()) << source.substr(0, 20);
