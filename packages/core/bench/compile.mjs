@@ -80,8 +80,9 @@ function timeProcess(command, argv, env) {
   return { run, wall };
 }
 
-function ours(modulePath, dir, threads) {
-  const patterns = [`${dir}/**/*.ts`, `${dir}/**/*.tsx`];
+// extensions: the globs to select; one that matches nothing times the walk alone.
+function ours(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
+  const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
   const samples = [];
   for (let i = 0; i < runs; ++i) {
     const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
@@ -155,6 +156,8 @@ const measured = [];
 const add = (tool, copy, threads, m, bytes) => measured.push({ tool, copy, threads, ...m, bytes });
 for (const n of threadCounts) add('vorn compileSync', 'marker', n, ours(modulePath, markerDir, n), corpus.markerBytes);
 for (const n of [1, allThreads]) add('vorn compileSync', 'plain', n, ours(modulePath, plainDir, n), corpus.plainBytes);
+add('vorn discovery only', 'plain', 1, { ...ours(modulePath, plainDir, 1, ['nomatch']),
+  note: 'the same walk, a pattern that selects nothing' }, corpus.plainBytes);
 for (const n of [1, allThreads]) add('oxlint (1 rule)', 'marker', n, oxlint(markerDir, n), corpus.markerBytes);
 const parsers = parsersInProcess(markerDir);
 add('oxc-parser parseSync', 'marker', 1, { seconds: parsers.oxc, note: 'in memory, one process' }, corpus.markerBytes);
