@@ -2,7 +2,6 @@
 // expression is classified by a short lookahead the way TypeScript classifies it: surely an
 // arrow, surely not, or unknown. Unknown heads are parsed speculatively as parameters and
 // rewound if no `=>` follows; failed offsets are remembered so nested attempts stay linear.
-#include <algorithm>
 
 #include "syntax/parser_impl.h"
 
@@ -19,8 +18,13 @@ bool is_parameter_modifier(TokenKind k) {
 
 } // namespace
 
-bool Parser::not_arrow_at(uint32_t offset) const {
-  return std::find(not_arrow_.rbegin(), not_arrow_.rend(), offset) != not_arrow_.rend();
+bool Parser::not_arrow_at(uint32_t offset) const { return not_arrow_.count(offset) != 0; }
+
+// Only a failure inside an enclosing speculation can be retried (when that one fails too and
+// its text is parsed again), so only those are remembered.
+void Parser::remember_not_arrow(uint32_t offset) {
+  if (speculating_ != 0)
+    not_arrow_.insert(offset);
 }
 
 Node *Parser::try_parse_arrow() {
@@ -127,7 +131,7 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
     if (speculative) {
       end_speculation();
       rewind(saved);
-      not_arrow_.push_back(start);
+      remember_not_arrow(start);
       return nullptr;
     }
     error_expected("'=>'");
@@ -145,7 +149,7 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
     end_speculation();
     if (!ok) {
       rewind(saved);
-      not_arrow_.push_back(start);
+      remember_not_arrow(start);
       return nullptr;
     }
   }
@@ -208,7 +212,7 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
   if (!head_ok) {
     if (!surely) {
       rewind(saved);
-      not_arrow_.push_back(start);
+      remember_not_arrow(start);
       return nullptr;
     }
     error_expected("'=>'");

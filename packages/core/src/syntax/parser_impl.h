@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "support/arena.h"
@@ -397,7 +398,7 @@ private:
   };
   std::vector<Label> labels_;
   // Offsets where a parenthesised arrow was tried and failed, so nested attempts stay linear.
-  std::vector<uint32_t> not_arrow_;
+  std::unordered_set<uint32_t> not_arrow_;
   // An object-literal-only error (`{a = 1}`, duplicate `__proto__`) that is forgiven when the
   // literal turns out to be an assignment pattern.
   uint32_t cover_error_at_ = UINT32_MAX;
@@ -426,6 +427,7 @@ private:
   std::string_view token_name() const;
   bool await_is_operator() const;
   bool not_arrow_at(uint32_t offset) const;
+  void remember_not_arrow(uint32_t offset);
   Node *parse_assignment_or_cover();
   void check_cover_errors(uint32_t since);
   Node *parse_yield();
