@@ -370,6 +370,9 @@ public:
   // The statements of a namespace or ambient module body (parse_ts_declarations.cpp). Import
   // and export declarations there do not make the file a module.
   NodeList parse_ts_module_items();
+  // Type argument lists open inside a speculative `<` of an expression (parse_types.cpp): their
+  // nesting is bounded, so that a chain of comparisons (`a < b < c ...`) costs linear time.
+  uint32_t &speculative_type_arguments() { return speculative_type_arguments_; }
 
 private:
   Arena &arena_;
@@ -390,6 +393,7 @@ private:
   bool typescript_ = false;
   bool jsx_ = false;
   bool declaration_file_ = false;
+  uint32_t speculative_type_arguments_ = 0;
 
   // Grammar helpers private to the JavaScript grammar files.
   struct Label {
