@@ -629,6 +629,32 @@ TSTypeParameter *parse_type_parameter(Parser &p) {
   return p.finish(node);
 }
 
+// Type argument lists nested in a speculative `<` of an expression. A list deeper than any real
+// generic call ends the speculation (an error inside it), so that `a < b < c < ...`, where
+// every `<` would otherwise re-read the whole rest of the chain as types, stays linear.
+constexpr uint32_t kMaxSpeculativeTypeArguments = 32;
+
+class SpeculativeNesting {
+public:
+  // `start` opens a speculation; otherwise the list counts only inside one.
+  explicit SpeculativeNesting(Parser &p, bool start = false)
+      : counter_(p.speculative_type_arguments()), counted_(start || counter_ > 0) {
+    if (counted_ && ++counter_ > kMaxSpeculativeTypeArguments)
+      p.error_expected("type arguments of a reasonable depth");
+  }
+  ~SpeculativeNesting() {
+    if (counted_)
+      --counter_;
+  }
+  SpeculativeNesting(const SpeculativeNesting &) = delete;
+  SpeculativeNesting &operator=(const SpeculativeNesting &) = delete;
+  bool ok() const { return !counted_ || counter_ <= kMaxSpeculativeTypeArguments; }
+
+private:
+  uint32_t &counter_;
+  bool counted_;
+};
+
 // Tokens with a binary operator precedence in TypeScript's parser (assignments and `,` have
 // none).
 bool is_binary_operator(TokenKind k) {
@@ -731,6 +757,7 @@ bool can_follow_type_arguments(Parser &p) {
 [[gnu::noinline]] Node *speculate_type_arguments(Parser &p) {
   Parser::Snapshot s = p.snapshot();
   p.begin_speculation();
+  SpeculativeNesting nesting(p, true);
   auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
   p.eat_less_split();
   size_t mark = p.list_mark();
@@ -786,6 +813,9 @@ Node *parse_entity_name(Parser &p, bool type_position) {
 
 TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag) {
   auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
+  SpeculativeNesting nesting(p);
+  if (!nesting.ok())
+    return p.finish(node);
   p.eat_less_split();
   size_t mark = p.list_mark();
   while (!is_greater_like(p.kind()) && !p.at(K::EndOfFile)) {

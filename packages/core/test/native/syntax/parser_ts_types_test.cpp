@@ -302,6 +302,22 @@ TEST(ParserTsTypes, TypeArgumentsInExpressions) {
   }
 }
 
+// Every `<` of a comparison chain is first tried as type arguments; the chain must neither
+// give up on nesting nor cost more than linear work, while real generic calls nest freely.
+TEST(ParserTsTypes, LongComparisonChainsAndDeepGenericCalls) {
+  std::string chain = "x = a";
+  for (int i = 0; i < 20000; ++i)
+    chain += " < a";
+  EXPECT_TRUE(parse_as(chain + ";", "ts").ok());
+  std::string call = "f<";
+  for (int i = 0; i < 20; ++i)
+    call += "A<";
+  call += "B" + std::string(21, '>') + "(x);";
+  auto parsed = parse_as(call, "ts");
+  ASSERT_TRUE(parsed.ok()) << parsed.first_error();
+  EXPECT_TRUE(parsed.statement()->as<ExpressionStatement>()->expression->is<CallExpression>());
+}
+
 TEST(ParserTsTypes, TypesAreRejectedOutsideTypeScript) {
   for (const char *source : {"let x: number = 1;", "function f<T>() {}", "f<T>(x);"}) {
     auto parsed = parse_as(source, "js");
