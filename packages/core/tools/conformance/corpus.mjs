@@ -2,7 +2,7 @@
 // a package's src/ folders when it ships them (its own code as written), else the JavaScript
 // and TypeScript files of its tarball; node_modules below a package is never entered.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -70,4 +70,40 @@ export function selectFiles(only) {
     }
   }
   return files;
+}
+
+// The corpus has only .js, .ts, .tsx and .d.ts files. To exercise the other source kinds on real
+// code, the same files are also checked under other names (symbolic links, so that both our
+// tool and the oracles take the kind from the name): every .js as .jsx and as .mjs (scripts
+// then meet module rules, and the oracles say whether they still hold), every .js without
+// import or export syntax as .cjs, every .ts as .mts and .cts, every .d.ts as .d.mts.
+const variantRules = [
+  { label: 'as .jsx', from: /\.js$/, to: '.jsx' },
+  { label: 'as .mjs', from: /\.js$/, to: '.mjs' },
+  { label: 'as .cjs', from: /\.js$/, to: '.cjs', scriptsOnly: true },
+  { label: 'as .mts', from: /(?<!\.d)\.ts$/, to: '.mts' },
+  { label: 'as .cts', from: /(?<!\.d)\.ts$/, to: '.cts' },
+  { label: 'as .d.mts', from: /\.d\.ts$/, to: '.d.mts' },
+];
+
+export const variantsDir = path.join(cacheDir, 'variants');
+
+// Import or export syntax at the start of a line: good enough to keep modules out of .cjs.
+const looksLikeModule = (file) => /^\s*(import\s*[\w{*'"]|export\s)/m.test(readFileSync(file, 'utf8'));
+
+export function variantFiles(files) {
+  const out = [];
+  for (const rule of variantRules) {
+    for (const f of files) {
+      if (!rule.from.test(f.file) || (rule.scriptsOnly && looksLikeModule(f.file))) continue;
+      const rel = path.join(rule.to.slice(1), f.rel.replace(rule.from, rule.to));
+      const link = path.join(variantsDir, rel);
+      if (!existsSync(link)) {
+        mkdirSync(path.dirname(link), { recursive: true });
+        symlinkSync(f.file, link);
+      }
+      out.push({ pkg: `${f.pkg} ${rule.label}`, file: link, rel: `variants/${rel}`, size: f.size });
+    }
+  }
+  return out;
 }

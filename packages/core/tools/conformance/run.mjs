@@ -12,12 +12,12 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from './checker.mjs';
-import { cacheDir, ensureInstalled, modulesDir, packages, selectFiles } from './corpus.mjs';
+import { cacheDir, ensureInstalled, modulesDir, selectFiles, variantFiles } from './corpus.mjs';
 import { checkSnippets, snippetReport } from './invalid-snippets.mjs';
 
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
-    report: path.join(cacheDir, 'report.md'), cap: 25 };
+    report: path.join(cacheDir, 'report.md'), cap: 25, variants: true };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => argv[++i];
     if (argv[i] === '--build-dir') options.buildDir = path.resolve(value());
@@ -27,6 +27,7 @@ function parseArgs(argv) {
     else if (argv[i] === '--cap') options.cap = Number(value());
     else if (argv[i] === '--source') options.source = path.resolve(value());
     else if (argv[i] === '--sanitize') options.sanitize = 'address,undefined';
+    else if (argv[i] === '--no-variants') options.variants = false;
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
@@ -47,7 +48,7 @@ function classify(files, verdicts, ours) {
 }
 
 function packageRows(results) {
-  return packages.map(({ name }) => {
+  return [...new Set(results.map((r) => r.pkg))].map((name) => {
     const mine = results.filter((r) => r.pkg === name);
     const count = (pred) => mine.filter(pred).length;
     return { name, files: mine.length, mb: mine.reduce((s, r) => s + r.size, 0) / 1e6,
@@ -151,7 +152,11 @@ function report(results, snippets, context, cap) {
     `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}. Files are under ${modulesDir}.`,
     `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`,
     context.sanitizer ?? '', '',
-    table(rows), '',
+    table(rows.filter((r) => !r.name.includes(' as .'))), '',
+    ...(rows.some((r) => r.name.includes(' as .'))
+      ? ['The same files under other source kinds (links named with another extension):', '',
+        table(rows.filter((r) => r.name.includes(' as .'))), '']
+      : []),
     ...changesSection(context.changes, cap),
     ...groupedList('False rejections', pick((r) => r.falseRejection), cap),
     ...plainList('False acceptances', pick((r) => r.falseAcceptance), cap,
@@ -208,7 +213,8 @@ const toolsDir = buildTools(options.sanitize ? `${buildDir}-sanitize` : buildDir
   options.source ? treeWithSourcesOf(options.source) : coreDir, options.sanitize);
 const sanitizerLog = path.join(`${buildDir}-sanitize`, 'sanitizer.log');
 if (options.sanitize) writeFileSync(sanitizerLog, '');
-const files = selectFiles(options.only.length ? options.only : null);
+const originals = selectFiles(options.only.length ? options.only : null);
+const files = options.variants ? [...originals, ...variantFiles(originals)] : originals;
 const { verdicts, computed } = await oracleVerdicts(files, oracleVersions);
 const started = performance.now();
 const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => f.file),
