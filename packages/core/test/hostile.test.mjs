@@ -337,6 +337,22 @@ describe('file system hazards', () => {
     });
   });
 
+  test('a file replaced by a named pipe before it is read does not hang the call', { skip: spawnSync('mkfifo', ['--version']).status !== 0 && 'needs mkfifo' }, async () => {
+    const root = tree({});
+    const churn = spawn('sh', ['-c', 'while :; do echo "// @vorn-translate" > f.js; rm -f f.js; mkfifo f.js; rm -f f.js; done'], { cwd: root });
+    try {
+      const child = spawnSync(process.execPath, ['-e', `
+        const { compileSync } = require(${JSON.stringify(modulePath)});
+        for (const stop = Date.now() + 4000; Date.now() < stop;) {
+          try { compileSync([${JSON.stringify(`${root}/*.js`)}]); } catch {}
+        }`], { timeout: 30_000, encoding: 'utf8' });
+      assert.equal(child.signal, null, 'compileSync hung on the pipe');
+      assert.equal(child.status, 0, child.stderr);
+    } finally {
+      churn.kill();
+    }
+  });
+
   test('directories and files that vanish during the walk', async () => {
     const root = tree({ 'stable/a.js': 'x = 1;\n' });
     // Another process keeps creating and removing subtrees while we walk and read.
