@@ -17,7 +17,19 @@ namespace vorn::lib {
 // level (nested calls `f(f(...))` are the deepest), so about 3 MiB at the limit. 64 MiB leaves
 // a wide margin for the TypeScript and JSX grammar and the analysis walk. The stack is
 // reserved address space; only the pages touched cost memory.
+//
+// AddressSanitizer builds give every frame red zones, several times its size: the same depth
+// then needs a larger stack.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VORN_ADDRESS_SANITIZER)
+constexpr size_t kWorkerStackBytes = size_t(256) << 20;
+#else
 constexpr size_t kWorkerStackBytes = size_t(64) << 20;
+#endif
 
 struct WorkerPool::Batch {
   const std::function<void(size_t)> *job;
