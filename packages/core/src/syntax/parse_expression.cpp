@@ -146,6 +146,11 @@ AssignmentOperator assignment_operator(TokenKind k) {
   }
 }
 
+bool is_logical_assignment(AssignmentOperator op) {
+  return op == AssignmentOperator::LogicalOr || op == AssignmentOperator::LogicalAnd ||
+         op == AssignmentOperator::Coalesce;
+}
+
 bool is_logical(const Node *n, LogicalOperator a, LogicalOperator b) {
   auto *l = n->as<LogicalExpression>();
   return l != nullptr && (l->op == a || l->op == b);
@@ -163,7 +168,6 @@ bool ends_yield_operand(TokenKind k) {
   case TokenKind::EndOfFile:
   case TokenKind::Question:
   case TokenKind::In:
-  case TokenKind::Of:
   case TokenKind::Arrow:
   case TokenKind::TemplateMiddle:
   case TokenKind::TemplateTail:
@@ -242,7 +246,7 @@ Node *Parser::parse_assignment_or_cover() {
     left = to_assignment_target(left, true);
     if (cover_error_at_ >= start)
       cover_error_at_ = UINT32_MAX;
-  } else if (!is_simple_target(left)) {
+  } else if (!is_simple_target(left, !is_logical_assignment(op))) {
     error_at(left->start, "Invalid left-hand side in assignment");
     return left;
   }
@@ -528,17 +532,20 @@ Node *Parser::parse_unary_expression() {
 }
 
 bool Parser::check_update_target(Node *target) {
-  if (is_simple_target(target))
+  if (is_simple_target(target, true))
     return true;
   error_at(target->start, "Invalid left-hand side expression in update operation");
   return false;
 }
 
 // Targets of compound assignment and update: names, member accesses, and the same in
-// parentheses or behind TypeScript's `as`, `satisfies`, `!` and `<T>`.
-bool Parser::is_simple_target(Node *target) const {
+// parentheses or behind TypeScript's `as`, `satisfies`, `!` and `<T>`. Sloppy code also admits
+// calls where the web's legacy allows them (`f() = 1` fails when it runs, not when it parses).
+bool Parser::is_simple_target(Node *target, bool allow_call) const {
   for (;;) {
     switch (target->kind) {
+    case NodeKind::CallExpression:
+      return allow_call && !ctx_.strict && !static_cast<CallExpression *>(target)->optional;
     case NodeKind::IdentifierReference: {
       std::string_view name = static_cast<IdentifierReference *>(target)->name;
       return !(ctx_.strict && !ctx_.ambient && (name == "eval" || name == "arguments"));

@@ -147,7 +147,7 @@ bool Parser::spread_before_comma(const Node *spread) const {
 
 // `expr` stands where an assignment target is required. With `allow_pattern`, object and array
 // literals become patterns (only for `=`, for-in/of heads and nested elements).
-Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
+Node *Parser::to_assignment_target(Node *expr, bool allow_pattern, bool allow_call) {
   if (failed_)
     return expr;
   if (allow_pattern) {
@@ -207,7 +207,7 @@ Node *Parser::to_assignment_target(Node *expr, bool allow_pattern) {
       return pattern;
     }
   }
-  if (is_simple_target(expr))
+  if (is_simple_target(expr, allow_call))
     return expr;
   error_at(expr->start, "Invalid assignment target");
   return expr;

@@ -452,7 +452,7 @@ Node *Parser::parse_for() {
                                    std::string(async_of ? "async" : "let") + "'");
           return error_node();
         }
-        expr = to_assignment_target(expr, true);
+        expr = to_assignment_target(expr, true, true);
         if (cover_error_at_ >= init_start)
           cover_error_at_ = UINT32_MAX;
       } else {

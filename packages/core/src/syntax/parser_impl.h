@@ -454,7 +454,7 @@ private:
   Node *finish_shorthand(uint32_t start, Node *key);
   Function *parse_method(uint32_t start, FunctionKind fkind, bool is_async, bool is_generator);
   bool check_update_target(Node *target);
-  bool is_simple_target(Node *target) const;
+  bool is_simple_target(Node *target, bool allow_call) const;
   // Arrows
   Node *try_parse_arrow();
   Node *try_parse_parenthesized_arrow(uint32_t start, bool is_async);
@@ -471,7 +471,8 @@ private:
                     bool was_strict, bool always_unique);
   void check_binding_name(const BindingIdentifier *id);
   // Patterns
-  Node *to_assignment_target(Node *expr, bool allow_pattern);
+  // `allow_call`: a for-in/of head, where sloppy code admits a call as the target.
+  Node *to_assignment_target(Node *expr, bool allow_pattern, bool allow_call = false);
   Node *to_assignment_pattern_element(Node *expr);
   Node *parse_object_binding_pattern();
   Node *parse_array_binding_pattern();
