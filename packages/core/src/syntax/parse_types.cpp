@@ -3,6 +3,7 @@
 // need more than one token of lookahead follow TypeScript's own parser, speculating with a
 // snapshot that is rewound afterwards; those probes live in functions of their own so that the
 // recursive rules keep small stack frames.
+#include <algorithm>
 #include <string_view>
 
 #include "syntax/parser_impl.h"
@@ -629,29 +630,49 @@ TSTypeParameter *parse_type_parameter(Parser &p) {
   return p.finish(node);
 }
 
-// Type argument lists nested in a speculative `<` of an expression. A list deeper than any real
-// generic call ends the speculation (an error inside it), so that `a < b < c < ...`, where
-// every `<` would otherwise re-read the whole rest of the chain as types, stays linear.
+// Type argument lists nested in a speculative `<` of an expression. In `a < b < c < ...` every
+// `<` would read the whole rest of the chain as nested types: a list that fails while
+// speculating is remembered, so the speculation at its own `<` fails at once, and the nesting
+// is bounded far below the parser's limit (real generic calls nest a few levels), so that a
+// speculation does not give up a file that the chain itself does not.
 constexpr uint32_t kMaxSpeculativeTypeArguments = 32;
+
+bool known_to_fail(Parser &p, uint32_t start) {
+  const std::vector<uint32_t> &failed = p.failed_type_arguments();
+  return std::binary_search(failed.begin(), failed.end(), start);
+}
+
+void remember_failure(Parser &p, uint32_t start) {
+  std::vector<uint32_t> &failed = p.failed_type_arguments();
+  auto at = std::lower_bound(failed.begin(), failed.end(), start);
+  if (at == failed.end() || *at != start)
+    failed.insert(at, start);
+}
 
 class SpeculativeNesting {
 public:
-  // `start` opens a speculation; otherwise the list counts only inside one.
-  explicit SpeculativeNesting(Parser &p, bool start = false)
-      : counter_(p.speculative_type_arguments()), counted_(start || counter_ > 0) {
-    if (counted_ && ++counter_ > kMaxSpeculativeTypeArguments)
-      p.error_expected("type arguments of a reasonable depth");
+  // `open` opens a speculation; otherwise the list counts only inside one.
+  SpeculativeNesting(Parser &p, uint32_t start, bool open = false)
+      : p_(p), counter_(p.speculative_type_arguments()), start_(start),
+        counted_(open || counter_ > 0) {
+    if (counted_ && (++counter_ > kMaxSpeculativeTypeArguments || known_to_fail(p, start)))
+      p.error_expected("type arguments");
   }
   ~SpeculativeNesting() {
-    if (counted_)
-      --counter_;
+    if (!counted_)
+      return;
+    --counter_;
+    if (p_.failed())
+      remember_failure(p_, start_);
   }
   SpeculativeNesting(const SpeculativeNesting &) = delete;
   SpeculativeNesting &operator=(const SpeculativeNesting &) = delete;
-  bool ok() const { return !counted_ || counter_ <= kMaxSpeculativeTypeArguments; }
+  bool ok() const { return !p_.failed(); }
 
 private:
+  Parser &p_;
   uint32_t &counter_;
+  uint32_t start_;
   bool counted_;
 };
 
@@ -757,7 +778,7 @@ bool can_follow_type_arguments(Parser &p) {
 [[gnu::noinline]] Node *speculate_type_arguments(Parser &p) {
   Parser::Snapshot s = p.snapshot();
   p.begin_speculation();
-  SpeculativeNesting nesting(p, true);
+  SpeculativeNesting nesting(p, p.tok().start, true);
   auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
   p.eat_less_split();
   size_t mark = p.list_mark();
@@ -813,7 +834,7 @@ Node *parse_entity_name(Parser &p, bool type_position) {
 
 TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag) {
   auto *node = p.make<TSTypeParameterInstantiation>(p.tok().start);
-  SpeculativeNesting nesting(p);
+  SpeculativeNesting nesting(p, node->start);
   if (!nesting.ok())
     return p.finish(node);
   p.eat_less_split();

@@ -373,6 +373,9 @@ public:
   // Type argument lists open inside a speculative `<` of an expression (parse_types.cpp): their
   // nesting is bounded, so that a chain of comparisons (`a < b < c ...`) costs linear time.
   uint32_t &speculative_type_arguments() { return speculative_type_arguments_; }
+  // Sorted offsets of the `<` of type argument lists that failed while speculating: a later
+  // speculation from one of them fails at once.
+  std::vector<uint32_t> &failed_type_arguments() { return failed_type_arguments_; }
 
 private:
   Arena &arena_;
@@ -394,6 +397,7 @@ private:
   bool jsx_ = false;
   bool declaration_file_ = false;
   uint32_t speculative_type_arguments_ = 0;
+  std::vector<uint32_t> failed_type_arguments_;
 
   // Grammar helpers private to the JavaScript grammar files.
   struct Label {

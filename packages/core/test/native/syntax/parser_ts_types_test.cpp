@@ -302,13 +302,21 @@ TEST(ParserTsTypes, TypeArgumentsInExpressions) {
   }
 }
 
-// Every `<` of a comparison chain is first tried as type arguments; the chain must neither
-// give up on nesting nor cost more than linear work, while real generic calls nest freely.
+// Every `<` of a comparison chain is first tried as type arguments; that must neither give up
+// a chain the nesting limit allows nor cost more than linear work, also over many chains,
+// while real generic calls nest freely.
 TEST(ParserTsTypes, LongComparisonChainsAndDeepGenericCalls) {
   std::string chain = "x = a";
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 4000; ++i)
     chain += " < a";
-  EXPECT_TRUE(parse_as(chain + ";", "ts").ok());
+  chain += ";\n";
+  EXPECT_TRUE(parse_as(chain, "ts").ok());
+  std::string chains;
+  for (int i = 0; i < 50; ++i)
+    chains += chain;
+  auto many = parse_as(chains, "ts");
+  EXPECT_TRUE(many.ok());
+  EXPECT_LT(many.arena->bytes_reserved(), size_t{64} << 20);
   std::string call = "f<";
   for (int i = 0; i < 20; ++i)
     call += "A<";
