@@ -29,6 +29,9 @@ class ArenaVector {
   const T* end() const { return data_ + size_; }
   std::span<const T> span() const { return {data_, size_}; }
 
+  T& back() { return data_[size_ - 1]; }
+  void pop_back() { --size_; }
+
   void push_back(const T& value) {
     if (size_ == capacity_) reserve(capacity_ * 2);
     data_[size_++] = value;

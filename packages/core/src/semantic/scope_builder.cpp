@@ -2,6 +2,7 @@
 // clauses, functions and classes, and the resolution of references when a scope closes.
 #include "semantic/scope_builder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorn::semantic {
@@ -110,6 +111,7 @@ ScopeBuilder::ScopeBuilder(Arena& arena, std::string_view source, SourceKind kin
       scopes_(arena, source.size() / 256 + 4),
       scope_bindings_(arena, source.size() / 128 + 16),
       pending_(arena, source.size() / 32 + 16),
+      work_(arena, 256),
       symbol_flags_(arena, source.size() / 128 + 16),
       symbol_offset_(arena, source.size() / 128 + 16),
       symbol_scope_(arena, source.size() / 128 + 16) {}
@@ -182,12 +184,15 @@ void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
   }
 }
 
+// `A.B.C`: only the leftmost name refers to anything; the chain may be long.
 void ScopeBuilder::visit_qualified_name(TSQualifiedName* node) {
-  auto* ref = node->left->as<IdentifierReference>();
+  Node* left = node->left;
+  while (auto* qualified = left->as<TSQualifiedName>()) left = qualified->left;
+  auto* ref = left->as<IdentifierReference>();
   if (ref != nullptr && ref->type_position) {
     add_reference(ref, RefMeaning::Namespace);
   } else {
-    visit(node->left);  // a value inside `typeof`, or a longer name
+    visit(left);  // a value inside `typeof`, or an import type
   }
 }
 
@@ -206,23 +211,46 @@ void ScopeBuilder::run(Program& program) {
 // ---------------------------------------------------------------------------------------------
 // The walk
 
+// Plain nodes go through an explicit stack, not the call stack: parsing builds left-leaning
+// chains (`a + b + c ...`, `a.b.c ...`, `f()()()`) with loops, so their depth is bounded by
+// nothing but the file's size. Only nodes with their own handler recurse, and those the
+// parser nests by recursion, under its depth limit. Children are pushed in reverse so that
+// the walk stays in source order.
 void ScopeBuilder::visit(Node* node) {
-  switch (kActions[static_cast<uint8_t>(node->kind)]) {
-    case Action::Children: visit_children(node); break;
-    case Action::Skip: break;
-    case Action::Reference: {
-      auto* ref = static_cast<IdentifierReference*>(node);
-      add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
-      break;
-    }
-    case Action::Special: visit_special(node); break;
-  }
+  size_t base = work_.size();
+  work_.push_back(node);
+  drain_work(base);
 }
 
 void ScopeBuilder::visit_children(Node* node) {
+  size_t base = work_.size();
+  push_children(node);
+  drain_work(base);
+}
+
+void ScopeBuilder::push_children(Node* node) {
+  size_t first = work_.size();
   for_each_child(node, [this](Node* child) {
-    if (kActions[static_cast<uint8_t>(child->kind)] != Action::Skip) visit(child);
+    if (kActions[static_cast<uint8_t>(child->kind)] != Action::Skip) work_.push_back(child);
   });
+  std::reverse(work_.begin() + first, work_.end());
+}
+
+void ScopeBuilder::drain_work(size_t base) {
+  while (work_.size() > base) {
+    Node* node = work_.back();
+    work_.pop_back();
+    switch (kActions[static_cast<uint8_t>(node->kind)]) {
+      case Action::Children: push_children(node); break;
+      case Action::Skip: break;
+      case Action::Reference: {
+        auto* ref = static_cast<IdentifierReference*>(node);
+        add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
+        break;
+      }
+      case Action::Special: visit_special(node); break;
+    }
+  }
 }
 
 void ScopeBuilder::visit_statements(const NodeList& body) {

@@ -96,6 +96,8 @@ class ScopeBuilder {
     if (node != nullptr) visit(node);
   }
   void visit_children(syntax::Node* node);
+  void push_children(syntax::Node* node);
+  void drain_work(size_t base);
   void visit_statements(const syntax::NodeList& body);
   void visit_special(syntax::Node* node);
   void visit_block(syntax::BlockStatement* block);
@@ -135,6 +137,7 @@ class ScopeBuilder {
   ArenaVector<Scope> scopes_;
   ArenaVector<ScopeBinding> scope_bindings_;
   ArenaVector<PendingRef> pending_;
+  ArenaVector<syntax::Node*> work_;  // nodes still to walk, innermost last
   ArenaVector<uint32_t> symbol_flags_;
   ArenaVector<uint32_t> symbol_offset_;
   ArenaVector<uint32_t> symbol_scope_;

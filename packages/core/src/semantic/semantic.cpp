@@ -21,16 +21,27 @@ SemanticModel ScopeBuilder::make_model() const {
   return model;
 }
 
-// Lines count "\n" only and columns count bytes, both from 1, like every other message.
+// Lines count "\n" only and columns count bytes, both from 1, like every other message. One
+// forward scan over the text serves all errors, however many there are.
 std::vector<std::string> ScopeBuilder::take_errors() const {
-  std::vector<std::string> errors;
-  for (const Redeclaration& redeclaration : redeclarations_) {
-    std::string_view before = source_.substr(0, redeclaration.offset);
-    size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-    size_t line_start = before.rfind('\n');
-    size_t column = redeclaration.offset - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
-    errors.push_back(std::to_string(line) + ":" + std::to_string(column) + ": Identifier '" +
-                     std::string(redeclaration.name) + "' has already been declared");
+  std::vector<size_t> order(redeclarations_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    return redeclarations_[a].offset < redeclarations_[b].offset;
+  });
+  std::vector<std::string> errors(redeclarations_.size());
+  size_t line = 1, line_start = 0, scanned = 0;
+  for (size_t index : order) {
+    const Redeclaration& redeclaration = redeclarations_[index];
+    for (; scanned < redeclaration.offset; ++scanned) {
+      if (source_[scanned] == '\n') {
+        ++line;
+        line_start = scanned + 1;
+      }
+    }
+    size_t column = redeclaration.offset - line_start + 1;
+    errors[index] = std::to_string(line) + ":" + std::to_string(column) + ": Identifier '" +
+                    std::string(redeclaration.name) + "' has already been declared";
   }
   return errors;
 }

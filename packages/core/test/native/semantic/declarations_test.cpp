@@ -116,6 +116,14 @@ const ErrorCase kInvalid[] = {
 INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(InvalidRedeclarations, EachInSourceOrderWithItsLine) {
+  Analyzed analyzed("let a;\nfunction f(b) {\n  let b;\n}\nvar a;\n", Lang::Script);
+  ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
+  EXPECT_EQ(analyzed.result.errors,
+            (std::vector<std::string>{"3:7: Identifier 'b' has already been declared",
+                                      "5:5: Identifier 'a' has already been declared"}));
+}
+
 // Every binding identifier has a symbol whose recorded offset is that of its first
 // declaration, which is a binding identifier or an enum member name.
 TEST(Symbols, EveryBindingHasASymbol) {
@@ -174,7 +182,15 @@ TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
   for (int i = 0; i < depth; ++i) calls += "() => g(";
   calls += "x";
   for (int i = 0; i <= depth; ++i) calls += ")";
-  for (const std::string& source : {blocks, calls}) {
+  // Chains the parser builds with loops, far longer than any stack could recurse.
+  const int links = 200000;
+  std::string sums = "let x; x", members = "let x; x", invocations = "let x; x";
+  for (int i = 0; i < links; ++i) {
+    sums += "+x";
+    members += ".a";
+    invocations += "()";
+  }
+  for (const std::string& source : {blocks, calls, sums, members, invocations}) {
     Analyzed analyzed(source, Lang::Script);
     ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
     auto* ref = find_node_at<syntax::IdentifierReference>(

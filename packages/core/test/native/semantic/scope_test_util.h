@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "semantic/semantic.h"
 #include "syntax/parser.h"
@@ -52,16 +53,19 @@ inline Marked strip_markers(std::string_view source) {
   return out;
 }
 
+// Iterative: the trees of long chains are far deeper than a test thread's stack.
 template <class T>
-T* find_node_at(syntax::Node* node, uint32_t start) {
-  if (node->is<T>() && node->start == start) return static_cast<T*>(node);
-  T* found = nullptr;
-  syntax::for_each_child(node, [&](syntax::Node* child) {
-    if (found == nullptr && child->start <= start && start <= child->end) {
-      found = find_node_at<T>(child, start);
-    }
-  });
-  return found;
+T* find_node_at(syntax::Node* root, uint32_t start) {
+  std::vector<syntax::Node*> stack{root};
+  while (!stack.empty()) {
+    syntax::Node* node = stack.back();
+    stack.pop_back();
+    if (node->is<T>() && node->start == start) return static_cast<T*>(node);
+    syntax::for_each_child(node, [&](syntax::Node* child) {
+      if (child->start <= start && start <= child->end) stack.push_back(child);
+    });
+  }
+  return nullptr;
 }
 
 // A parsed and analysed snippet; the text must outlive the tree, which views it.
