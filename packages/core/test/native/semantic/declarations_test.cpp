@@ -179,9 +179,10 @@ TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
   blocks += "x;";
   for (int i = 0; i < depth; ++i) blocks += "}";
   std::string calls = "let x; f(";
-  for (int i = 0; i < depth; ++i) calls += "() => g(";
+  // Each level is an arrow and a call: two nesting levels for the parser.
+  for (int i = 0; i < depth / 2; ++i) calls += "() => g(";
   calls += "x";
-  for (int i = 0; i <= depth; ++i) calls += ")";
+  for (int i = 0; i <= depth / 2; ++i) calls += ")";
   // Chains the parser builds with loops, far longer than any stack could recurse.
   const int links = 200000;
   std::string sums = "let x; x", members = "let x; x", invocations = "let x; x";
