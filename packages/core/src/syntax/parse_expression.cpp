@@ -439,7 +439,7 @@ Node *Parser::parse_await() {
   // A top-level await makes an unambiguous file a module, once it has parsed as one: a script
   // may use `await` as a name (`(await) => 1`).
   if (!ctx_.in_function && !ctx_.in_async && !failed_)
-    saw_module_syntax_ = true;
+    saw_top_level_await_ = true;
   return finish(await);
 }
 

@@ -159,6 +159,10 @@ Node *Parser::parse_statement() {
 
 Node *Parser::parse_statement_unguarded() {
   uint32_t start = tok().start;
+  if (at_async_function()) {
+    error_at(start, "Async functions can only be declared at the top level or inside a block");
+    return error_node();
+  }
   switch (kind()) {
   case TokenKind::LBrace:
     return parse_block();
@@ -193,9 +197,17 @@ Node *Parser::parse_statement_unguarded() {
     advance();
     semicolon();
     return finish(make<DebuggerStatement>(start));
-  case TokenKind::Function:
-    // Annex B: a function as the body of `if` or a label in sloppy code.
+  case TokenKind::Function: {
+    // The web's legacy grammar: a plain function as the body of `if` or a label, in sloppy
+    // code only.
+    bool allowed = function_body_allowed_ && !ctx_.strict && peek() != TokenKind::Star;
+    function_body_allowed_ = false;
+    if (!allowed) {
+      error_at(start, "Functions can only be declared at the top level or inside a block");
+      return error_node();
+    }
     return parse_function(start, FunctionKind::Declaration, false, false);
+  }
   case TokenKind::Class:
   case TokenKind::Const:
     error_at(start, "Lexical declaration cannot appear in a single-statement context");
@@ -224,7 +236,12 @@ Node *Parser::parse_statement_unguarded() {
 }
 
 // Bodies of `if`, loops and labels: a statement, never a declaration.
-Node *Parser::parse_statement_body() { return parse_statement(); }
+Node *Parser::parse_statement_body(bool function_allowed) {
+  function_body_allowed_ = function_allowed && at(TokenKind::Function);
+  Node *body = parse_statement();
+  function_body_allowed_ = false;
+  return body;
+}
 
 Node *Parser::parse_labeled_or_expression() {
   uint32_t start = tok().start;
@@ -268,7 +285,7 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
     error_at(tok().start,
              "In strict mode code, functions can only be declared at top level or inside a block");
   }
-  stmt->body = parse_statement_body();
+  stmt->body = parse_statement_body(true);
   labels_.pop_back();
   return finish(stmt);
 }
@@ -364,9 +381,9 @@ Node *Parser::parse_if() {
     stmt->test = parse_expression();
   }
   expect(TokenKind::RParen);
-  stmt->consequent = parse_statement_body();
+  stmt->consequent = parse_statement_body(true);
   if (eat(TokenKind::Else))
-    stmt->alternate = parse_statement_body();
+    stmt->alternate = parse_statement_body(true);
   return finish(stmt);
 }
 
@@ -418,7 +435,7 @@ Node *Parser::parse_for() {
       return error_node();
     }
     if (!ctx_.in_function && !ctx_.in_async)
-      saw_module_syntax_ = true;
+      saw_top_level_await_ = true;
     is_await = true;
     advance();
   }

@@ -178,6 +178,7 @@ Parser::Snapshot Parser::snapshot() {
   s.scratch = scratch_.size();
   s.failed = failed_;
   s.saw_module_syntax = saw_module_syntax_;
+  s.saw_top_level_await = saw_top_level_await_;
   s.private_uses = static_cast<uint32_t>(private_uses_.size());
   s.private_names = static_cast<uint32_t>(private_names_.size());
   s.class_depth = class_depth_;
@@ -195,6 +196,7 @@ void Parser::rewind(const Snapshot &s) {
   scratch_.resize(s.scratch);
   failed_ = s.failed;
   saw_module_syntax_ = s.saw_module_syntax;
+  saw_top_level_await_ = s.saw_top_level_await;
   private_uses_.resize(s.private_uses);
   private_names_.resize(s.private_names);
   class_depth_ = s.class_depth;
@@ -288,13 +290,16 @@ ParseResult parse(Arena &arena, std::string_view source, SourceKind kind) {
     if (!first.failed()) {
       // Valid as a module: it is one if it has module syntax, else a script that happens to
       // follow the stricter rules (the tree is the same either way).
-      program->is_module = first.saw_module_syntax();
+      program->is_module = first.saw_module_syntax() || first.saw_top_level_await();
     } else if (!first.saw_module_syntax() && !first.panicked()) {
-      // Without module syntax the file is a script: its errors are the script's.
+      // Without import or export the file may be a script (where `await` is a name): its
+      // errors are the script's, unless only a top-level await made it look like a module.
       Parser second(arena, source, kind, false);
       Program *script = second.parse_program();
-      take(result, arena, second, script);
-      return result;
+      if (!second.failed() || !first.saw_top_level_await()) {
+        take(result, arena, second, script);
+        return result;
+      }
     }
   }
   take(result, arena, first, program);

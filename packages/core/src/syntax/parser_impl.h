@@ -81,7 +81,10 @@ public:
   Program *parse_program();
   std::vector<std::string> &errors() { return errors_; }
   bool panicked() const { return panicked_; }
+  // import/export declarations and import.meta (top-level await is tracked apart: a script
+  // may spell `await` as a name).
   bool saw_module_syntax() const { return saw_module_syntax_; }
+  bool saw_top_level_await() const { return saw_top_level_await_; }
   std::span<const Comment> comments() { return lexer_.comments(); }
 
   // ---- cursor -------------------------------------------------------------------------------
@@ -158,6 +161,7 @@ public:
     size_t scratch;
     bool failed;
     bool saw_module_syntax;
+    bool saw_top_level_await;
     uint32_t private_uses;
     uint32_t private_names;
     uint32_t class_depth;
@@ -202,15 +206,19 @@ public:
   };
 
   // Left-deep chains built by loops (`a + b + c`, `a.b().c`) make trees as deep as they are
-  // long: each link counts as a nesting level until the chain ends, so walkers stay bounded.
+  // long, so their links count too, eight to a nesting level: chains of tens of thousands of
+  // links still parse, and tree walkers stay bounded.
   class ChainNesting {
   public:
+    static constexpr uint32_t kLinksPerLevel = 8;
     explicit ChainNesting(Parser &p) : p_(p) {}
-    ~ChainNesting() { p_.depth_ -= links_; }
+    ~ChainNesting() { p_.depth_ -= levels_; }
     ChainNesting(const ChainNesting &) = delete;
     ChainNesting &operator=(const ChainNesting &) = delete;
     bool add() {
-      ++links_;
+      if (++links_ % kLinksPerLevel != 0)
+        return true;
+      ++levels_;
       if (++p_.depth_ <= kMaxNestingDepth)
         return true;
       p_.error_too_deep();
@@ -220,6 +228,7 @@ public:
   private:
     Parser &p_;
     uint32_t links_ = 0;
+    uint32_t levels_ = 0;
   };
 
   // ---- contexts -----------------------------------------------------------------------------
@@ -393,6 +402,8 @@ private:
   bool failed_ = false;
   bool panicked_ = false;
   bool saw_module_syntax_ = false;
+  bool saw_top_level_await_ = false;
+  bool function_body_allowed_ = false; // see parse_statement_body
   bool typescript_ = false;
   bool jsx_ = false;
   bool declaration_file_ = false;
@@ -481,7 +492,8 @@ private:
   Node *parse_object_binding_pattern();
   Node *parse_array_binding_pattern();
   // Statements
-  Node *parse_statement_body(); // a single-statement body (if, loops, labels)
+  // A single-statement body (if, loops, labels); `function_allowed` for `if` and labels.
+  Node *parse_statement_body(bool function_allowed = false);
   Node *parse_statement_unguarded();
   Node *parse_if();
   Node *parse_for();

@@ -42,7 +42,7 @@ const Case kStatements[] = {
     {Kind::Js, "try {} catch {} try {} catch ([a]) {} finally {}"},
     {Kind::Js, "throw a; debugger; ;"},
     {Kind::Js, "with (a) b;"},
-    {Kind::Js, "if (a) function f() {}"},
+    {Kind::Js, "if (a) function f() {} else function g() {}"},
     {Kind::Js, "label: function f() {}"},
     {Kind::Cjs, "return 1;"},
     {Kind::Js, "a\n++b"},
@@ -54,6 +54,7 @@ const Case kStatements[] = {
     {Kind::Js, "var static, implements, interface, package, private, protected, public;"},
     {Kind::Js, "await(1); async\nfunction f() {}"},
     {Kind::Js, "x = (await) => 1; x = await => await;"},
+    {Kind::Js, "x = await /re/g; static: for (;;) { continue static; }"},
 };
 INSTANTIATE_TEST_SUITE_P(Statements, Accepts, ::testing::ValuesIn(kStatements));
 
@@ -204,6 +205,11 @@ const Reject kErrors[] = {
     {Kind::Js, "let let = 1", "'let' cannot be used as a name"},
     {Kind::Js, "if (a) let x = 1;", "Lexical declaration cannot appear in a single-statement"},
     {Kind::Js, "while (a) const b = 1;", "Lexical declaration cannot appear"},
+    {Kind::Js, "while (a) function f() {}", "Functions can only be declared at the top level"},
+    {Kind::Js, "if (a) function* g() {}", "Functions can only be declared at the top level"},
+    {Kind::Js, "'use strict'; if (a) function f() {}", "Functions can only be declared"},
+    {Kind::Js, "if (a) async function f() {}", "Async functions can only be declared"},
+    {Kind::Js, "do async function f() {} while (a)", "Async functions can only be declared"},
     {Kind::Js, "const a;", "Missing initializer in const declaration"},
     {Kind::Js, "let [a];", "Missing initializer in destructuring declaration"},
     {Kind::Js, "x: x: 1", "Label 'x' has already been declared"},

@@ -173,9 +173,9 @@ TEST(Nesting, DeepButBoundedInputParses) {
     for (const std::string &source :
          {nested("(", "a", ")", depth), nested("[", "a", "]", depth), nested("{", "a", "}", depth),
           nested("f(() => ", "a", ")", depth), nested("- ", "a", "", depth),
-          nested("a => ", "a", "", depth), "x = a" + nested("+ a", "", "", depth),
-          "x = a" + nested(".b", "", "", depth),
-          "x = a" + nested("()", "", "", depth / 2) + nested("[0]", "", "", depth / 2)}) {
+          nested("a => ", "a", "", depth), "x = a" + nested("+ a", "", "", 8 * depth),
+          "x = a" + nested(".b", "", "", 8 * depth),
+          "x = a" + nested("()", "", "", 4 * depth) + nested("[0]", "", "", 4 * depth)}) {
       Parsed parsed(source, Kind::Js);
       EXPECT_TRUE(parsed.ok()) << source.substr(0, 20) << ": " << parsed.first_error();
     }
@@ -203,10 +203,10 @@ TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
                                       nested("(a = ", "b", ") => 1", 100000),
                                       nested("async () => ", "1", "", 100000),
                                       nested("x = class { [", "a", "] }", 100000),
-                                      "x = a" + nested(" + a", "", "", 100000),
-                                      "x = a" + nested(".b", "", "", 100000),
-                                      "x = a" + nested("()", "", "", 100000),
-                                      "x = a" + nested(" as T", "", "", 100000)}) {
+                                      "x = a" + nested(" + a", "", "", 1000000),
+                                      "x = a" + nested(".b", "", "", 1000000),
+                                      "x = a" + nested("()", "", "", 1000000),
+                                      "x = a" + nested(" as T", "", "", 1000000)}) {
       Parsed parsed(source, Kind::Ts);
       EXPECT_TRUE(parsed.result.panicked) << source.substr(0, 20);
       ASSERT_FALSE(parsed.result.errors.empty()) << source.substr(0, 20);
