@@ -228,10 +228,15 @@ void ScopeBuilder::visit_children(Node* node) {
   drain_work(base);
 }
 
+// References are taken at once: their order within the open scope does not matter.
 void ScopeBuilder::push_children(Node* node) {
   size_t first = work_.size();
   for_each_child(node, [this](Node* child) {
-    if (kActions[static_cast<uint8_t>(child->kind)] != Action::Skip) work_.push_back(child);
+    switch (kActions[static_cast<uint8_t>(child->kind)]) {
+      case Action::Skip: break;
+      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(child)); break;
+      default: work_.push_back(child); break;
+    }
   });
   std::reverse(work_.begin() + first, work_.end());
 }
@@ -243,11 +248,7 @@ void ScopeBuilder::drain_work(size_t base) {
     switch (kActions[static_cast<uint8_t>(node->kind)]) {
       case Action::Children: push_children(node); break;
       case Action::Skip: break;
-      case Action::Reference: {
-        auto* ref = static_cast<IdentifierReference*>(node);
-        add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
-        break;
-      }
+      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(node)); break;
       case Action::Special: visit_special(node); break;
     }
   }

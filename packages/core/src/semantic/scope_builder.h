@@ -76,6 +76,9 @@ class ScopeBuilder {
   ScopeBinding& bind(uint32_t scope, uint32_t name, Meaning meaning, uint32_t symbol,
                      bool& created);
   void add_reference(syntax::IdentifierReference* ref, RefMeaning meaning);
+  void add_plain_reference(syntax::IdentifierReference* ref) {
+    add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
+  }
   void add_leftmost_reference(syntax::Node* name, RefMeaning meaning);
   bool strict() const { return (scopes_[current_].flags & kScopeStrict) != 0; }
 
