@@ -171,10 +171,9 @@ TEST(Symbols, MeaningsFollowTheDeclaration) {
   EXPECT_EQ(model.scope_parent[0], kNoScope);
 }
 
-// Nesting near the parser's limit must fit the stack of an ordinary thread. A level of
-// `() => g(` costs the parser several nesting units (arrow, call, arguments).
+// Nesting near the parser's limit must fit the stack of an ordinary thread.
 TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
-  const int depth = static_cast<int>(syntax::kMaxNestingDepth) / 8;
+  const int depth = static_cast<int>(syntax::kMaxNestingDepth) / 2;
   std::string blocks = "let x;";
   for (int i = 0; i < depth; ++i) blocks += "{";
   blocks += "x;";
