@@ -475,4 +475,19 @@ describe('out of memory', () => {
     });
     assert.deepEqual(result, { code: 'GenericFailure', message: `out of memory while compiling ${file}` });
   });
+
+  test('running out of memory while parsing is one thrown error', { skip: skip || (!FULL && 'set VORN_HOSTILE_FULL=1') }, async () => {
+    // 75 MB of calls: the text fits in the limit, its syntax tree does not.
+    const lines = [HEADER];
+    for (let i = 0; i < 3_000_000; i++) lines.push(`t("k${i % 100}", { note: "n" });\n`);
+    const root = tree({ 'dense.js': lines.join('') });
+    const result = await isolated([`${root}/*.js`], {
+      prefix: ['prlimit', `--as=${2 ** 30}`],
+      env: { VORN_TRANSLATE_NUM_THREADS: '2' },
+    });
+    assert.deepEqual(result, {
+      code: 'GenericFailure',
+      message: `out of memory while compiling ${path.join(root, 'dense.js')}`,
+    });
+  });
 });
