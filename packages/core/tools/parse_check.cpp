@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,7 @@ void check_file(const std::string &path, const Options &options) {
     return emit("skip", path, "not a source extension");
   std::optional<std::string> text = vorn::tools::read_file(path);
   if (!text)
-    return emit("unreadable", path, std::strerror(errno));
+    return emit("unreadable", path, errno == EINVAL ? "not a regular file" : std::strerror(errno));
   if (!vorn::tools::is_valid_utf8(*text))
     return emit("utf8", path);
   try {
@@ -154,7 +155,8 @@ void install_crash_handlers() {
 // A sanitizer runtime installs one of its own and frees it when the thread ends: keep that one.
 void use_alternate_signal_stack() {
   stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+    return;
   static thread_local std::vector<char> alt(size_t(1) << 16);
   stack_t ss{};
   ss.ss_sp = alt.data();

@@ -3,7 +3,12 @@
 // does in the module.
 #pragma once
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <fstream>
@@ -17,23 +22,30 @@ namespace vorn::tools {
 
 inline constexpr size_t kWorkerStackBytes = size_t(64) << 20;
 
+// Regular files only: a folder named `x.js` (packages ship those) is no file to read.
 inline std::optional<std::string> read_file(const std::string &path) {
-  FILE *f = std::fopen(path.c_str(), "rb");
-  if (!f)
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
     return std::nullopt;
-  std::string text;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0)
-      text.resize(size_t(size));
-    std::fseek(f, 0, SEEK_SET);
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string buffer(size_t(st.st_size), '\0');
+    size_t got = 0;
+    ssize_t n = 0;
+    while (got < buffer.size() && (n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) {
+      got += size_t(n);
+    }
+    if (n >= 0) {
+      buffer.resize(got);
+      text = std::move(buffer);
+    }
+  } else if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+  } else {
+    errno = EINVAL; // a FIFO, socket or device: reading could block or never end
   }
-  size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok)
-    return std::nullopt;
-  text.resize(got);
+  ::close(fd);
   return text;
 }
 
