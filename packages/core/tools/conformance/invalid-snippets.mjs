@@ -186,7 +186,8 @@ export function snippetReport(results) {
   if (accepted.length > 0) {
     lines.push('', 'Snippets we accept (must be rejected):', '');
     for (const r of accepted) {
-      lines.push(`- ${r.checker ? '[checker-level] ' : ''}${r.family}: \`${r.file}\` ${JSON.stringify(r.code)}`);
+      const oracle = r.tsError ?? r.babelError;
+      lines.push(`- ${r.checker ? '[checker-level] ' : ''}${r.family}: \`${r.file}\` ${JSON.stringify(r.code)}${oracle ? ` (oracle: ${oracle})` : ''}`);
     }
   }
   const odd = results.filter((r) => ['panic', 'crash', 'hang', 'throw'].includes(r.status));
