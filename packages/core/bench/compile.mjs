@@ -5,7 +5,7 @@
 // and only the library test runs. Each figure is the median of --runs fresh processes; for us
 // the time of the compileSync call measured inside the process (Node's start-up is about
 // 0.1 s and would dwarf the work), for oxlint the time it reports itself, with whole-process
-// times beside them.
+// times beside them. The processes of all rows take turns, round after round.
 //
 // Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE]
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -80,44 +80,44 @@ function timeProcess(command, argv, env) {
   return { run, wall };
 }
 
-// extensions: the globs to select; one that matches nothing times the walk alone.
-function ours(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
+// One fresh process per sample. extensions: the globs to select; one that matches nothing
+// times the walk alone.
+function oursOnce(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
   const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
-  const samples = [];
-  for (let i = 0; i < runs; ++i) {
-    const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
-      { VORN_TRANSLATE_NUM_THREADS: String(threads) });
-    samples.push({ ...JSON.parse(run.stdout.trim().split('\n').pop()), wall });
-  }
-  const outcome = samples[0].keys !== undefined ? `${samples[0].keys} keys`
-    : `threw ${samples[0].diagnostics} lines: ${samples[0].first.slice(0, 80)}`;
-  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)),
-    rssMb: Math.max(...samples.map((s) => s.maxRssKb)) / 1024, note: outcome };
+  const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
+    { VORN_TRANSLATE_NUM_THREADS: String(threads) });
+  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
+  const note = sample.keys !== undefined ? `${sample.keys} keys`
+    : `threw ${sample.diagnostics} lines: ${sample.first.slice(0, 80)}`;
+  return { seconds: sample.seconds, wall, rssMb: sample.maxRssKb / 1024, note };
 }
 
-function oxlint(dir, threads) {
-  const samples = [];
-  let note = '';
-  for (let i = 0; i < runs; ++i) {
-    const { run, wall } = timeProcess(oxlintBin, [`--threads=${threads}`, '-A', 'all', '-D',
-      'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
-    const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
-    if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
-    samples.push({ seconds: Number(found[1]) / (found[2] === 'ms' ? 1000 : 1), wall });
-    note = `${found[3]} files, its own "Finished in"`;
-  }
-  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)), note };
+function oxlintOnce(dir, threads) {
+  const { run, wall } = timeProcess(oxlintBin, [`--threads=${threads}`, '-A', 'all', '-D',
+    'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
+  const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
+  if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
+  return { seconds: Number(found[1]) / (found[2] === 'ms' ? 1000 : 1), wall,
+    note: `${found[3]} files, its own "Finished in"` };
 }
 
-function floor(dir, threads) {
-  const bin = path.join(buildDir, 'tools', 'scan_floor');
-  const samples = [];
-  for (let i = 0; i < runs; ++i) {
-    const { run, wall } = timeProcess(bin, ['-j', String(threads), dir]);
-    samples.push({ ...JSON.parse(run.stdout), wall });
+function floorOnce(dir, threads) {
+  const { run, wall } = timeProcess(path.join(buildDir, 'tools', 'scan_floor'), ['-j', String(threads), dir]);
+  return { seconds: JSON.parse(run.stdout).seconds, wall, note: 'walk + read + search, native' };
+}
+
+// Runs take turns (one sample of every row per round), so that load from elsewhere on the
+// machine falls on all rows alike; each row keeps the median of its samples.
+function measureInTurns(rowsToRun) {
+  const samples = rowsToRun.map(() => []);
+  for (let round = 0; round < runs; ++round) {
+    rowsToRun.forEach((row, i) => samples[i].push(row.once()));
   }
-  return { seconds: median(samples.map((s) => s.seconds)), wall: median(samples.map((s) => s.wall)),
-    note: 'walk + read + search, native' };
+  return rowsToRun.map((row, i) => ({ ...row,
+    seconds: median(samples[i].map((x) => x.seconds)),
+    wall: median(samples[i].map((x) => x.wall)),
+    rssMb: samples[i][0].rssMb === undefined ? undefined : Math.max(...samples[i].map((x) => x.rssMb)),
+    note: row.note ?? samples[i][0].note }));
 }
 
 // The parsers alone, texts in memory, one thread, in this process.
@@ -152,17 +152,19 @@ const markerDir = path.join(corpus.root, 'marker');
 const plainDir = path.join(corpus.root, 'plain');
 const threadCounts = [...new Set([1, 2, 4, 8, allThreads])].filter((n) => n <= allThreads);
 
-const measured = [];
-const add = (tool, copy, threads, m, bytes) => measured.push({ tool, copy, threads, ...m, bytes });
-for (const n of threadCounts) add('vorn compileSync', 'marker', n, ours(modulePath, markerDir, n), corpus.markerBytes);
-for (const n of [1, allThreads]) add('vorn compileSync', 'plain', n, ours(modulePath, plainDir, n), corpus.plainBytes);
-add('vorn discovery only', 'plain', 1, { ...ours(modulePath, plainDir, 1, ['nomatch']),
-  note: 'the same walk, a pattern that selects nothing' }, corpus.plainBytes);
-for (const n of [1, allThreads]) add('oxlint (1 rule)', 'marker', n, oxlint(markerDir, n), corpus.markerBytes);
+const planned = [];
+const plan = (tool, copy, threads, bytes, once, note) => planned.push({ tool, copy, threads, bytes, once, note });
+for (const n of threadCounts) plan('vorn compileSync', 'marker', n, corpus.markerBytes, () => oursOnce(modulePath, markerDir, n));
+for (const n of [1, allThreads]) plan('vorn compileSync', 'plain', n, corpus.plainBytes, () => oursOnce(modulePath, plainDir, n));
+plan('vorn discovery only', 'plain', 1, corpus.plainBytes, () => oursOnce(modulePath, plainDir, 1, ['nomatch']),
+  'the same walk, a pattern that selects nothing');
+for (const n of [1, allThreads]) plan('oxlint (1 rule)', 'marker', n, corpus.markerBytes, () => oxlintOnce(markerDir, n));
+for (const n of [1, allThreads]) plan('floor: read + search', 'plain', n, corpus.plainBytes, () => floorOnce(plainDir, n));
+const measured = measureInTurns(planned);
 const parsers = parsersInProcess(markerDir);
-add('oxc-parser parseSync', 'marker', 1, { seconds: parsers.oxc, note: 'in memory, one process' }, corpus.markerBytes);
-add('typescript createSourceFile', 'marker', 1, { seconds: parsers.ts, note: 'in memory, one process' }, corpus.markerBytes);
-for (const n of [1, allThreads]) add('floor: read + search', 'plain', n, floor(plainDir, n), corpus.plainBytes);
+measured.splice(measured.length - 2, 0,
+  { tool: 'oxc-parser parseSync', copy: 'marker', threads: 1, seconds: parsers.oxc, bytes: corpus.markerBytes, note: 'in memory, one process' },
+  { tool: 'typescript createSourceFile', copy: 'marker', threads: 1, seconds: parsers.ts, bytes: corpus.markerBytes, note: 'in memory, one process' });
 
 const oursAt = (copy, n) => measured.find((m) => m.tool === 'vorn compileSync' && m.copy === copy && m.threads === n);
 const rows = measured.map((m) => {
