@@ -1,6 +1,7 @@
 // stage_bench: where one file's front-end time goes, on one thread with every file in memory:
-// lexing alone, parsing, parsing + scope analysis, and those plus a full tree walk. Prints MB/s
-// per stage (from the best of the rounds) and the time each stage adds to the one before it.
+// lexing alone, parsing, parsing + scope analysis, and those plus the translation analysis
+// (one walk over the whole tree). Prints MB/s per stage (from the best of the rounds) and the
+// time each stage adds to the one before it.
 //
 // The lex-only pass has no parser to tell it where a `/` starts a regular expression or a `}`
 // resumes a template, so it decides from the previous token and a brace stack, and lexes JSX
@@ -14,9 +15,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "compiler/analyze.h"
 #include "semantic/semantic.h"
 #include "support/arena.h"
-#include "syntax/ast.h"
 #include "syntax/lexer.h"
 #include "syntax/parser.h"
 
@@ -81,12 +82,6 @@ size_t lex_file(const vorn::tools::LoadedFile &file) {
   return tokens;
 }
 
-size_t walk(vorn::syntax::Node *node) {
-  size_t count = 1;
-  vorn::syntax::for_each_child(node, [&](vorn::syntax::Node *child) { count += walk(child); });
-  return count;
-}
-
 enum class Stage { Lex, Parse, Scopes, Walk };
 
 size_t run_stage(const vorn::tools::Corpus &corpus, Stage stage) {
@@ -103,10 +98,12 @@ size_t run_stage(const vorn::tools::Corpus &corpus, Stage stage) {
     work += parsed.program->body.size;
     if (stage == Stage::Parse)
       continue;
-    work += vorn::semantic::analyze_scopes(arena, *parsed.program, file.text, file.kind)
-                .model.symbol_count;
+    vorn::semantic::SemanticResult scopes =
+        vorn::semantic::analyze_scopes(arena, *parsed.program, file.text, file.kind);
+    work += scopes.model.symbol_count;
+    // The translation analysis walks every node even when the file uses none of the library.
     if (stage == Stage::Walk)
-      work += walk(parsed.program);
+      work += vorn::compiler::analyze(parsed, scopes.model, file.text, file.path).keys.size();
   }
   return work;
 }
@@ -131,7 +128,7 @@ int main(int argc, char **argv) {
   } rows[] = {{"lex only", Stage::Lex},
               {"parse", Stage::Parse},
               {"parse + scopes", Stage::Scopes},
-              {"parse + scopes + walk", Stage::Walk}};
+              {"parse + scopes + analysis", Stage::Walk}};
   // Stages take turns within each round, so that load from elsewhere on the machine falls on
   // all of them alike; the minimum is the figure least disturbed by it.
   std::vector<std::vector<double>> samples(std::size(rows));
@@ -152,14 +149,14 @@ int main(int argc, char **argv) {
     return 1;
   std::printf("%zu files, %.1f MB, %d rounds, one thread\n", corpus.files.size(),
               double(corpus.bytes) / 1e6, rounds);
-  std::printf("%-24s %10s %10s %10s %12s\n", "stage", "min s", "median s", "MB/s (min)",
+  std::printf("%-26s %10s %10s %10s %12s\n", "stage", "min s", "median s", "MB/s (min)",
               "adds (min s)");
   double previous = 0;
   for (size_t i = 0; i < std::size(rows); ++i) {
     std::sort(samples[i].begin(), samples[i].end());
     double least = samples[i].front();
     double adds = i <= 1 ? least : least - previous;
-    std::printf("%-24s %10.3f %10.3f %10.1f %12.3f\n", rows[i].name, least,
+    std::printf("%-26s %10.3f %10.3f %10.1f %12.3f\n", rows[i].name, least,
                 samples[i][samples[i].size() / 2],
                 vorn::tools::megabytes_per_second(corpus.bytes, least), adds);
     previous = least;
