@@ -88,8 +88,10 @@ const variantRules = [
 
 export const variantsDir = path.join(cacheDir, 'variants');
 
-// Import or export syntax at the start of a line: good enough to keep modules out of .cjs.
-const looksLikeModule = (file) => /^\s*(import\s*[\w{*'"]|export\s)/m.test(readFileSync(file, 'utf8'));
+// Import or export syntax after a line start, `;` or `}` (minified bundles too): good enough to
+// keep modules out of .cjs; a false hit only skips a file.
+const looksLikeModule = (file) =>
+  /(^|[;}])\s*(import(\s+[\w{*'"]|\s*[{*'"])|export(\s+[\w{*]|\s*[{*]))/m.test(readFileSync(file, 'utf8'));
 
 export function variantFiles(files) {
   const out = [];
