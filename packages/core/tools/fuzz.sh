@@ -122,7 +122,7 @@ ulimit -s 65536
 binary=$build/fuzz_$target
 regressions=$fuzz_src/regressions/$target
 if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-  "$binary" -runs=1 "$regressions"/* >/dev/null 2>"$build/regressions-$target.log" || {
+  "$binary" -runs=1 -timeout=10 "$regressions"/* >/dev/null 2>"$build/regressions-$target.log" || {
     cat "$build/regressions-$target.log" >&2
     echo "a kept regression input of $target fails again" >&2
     exit 1

@@ -68,11 +68,7 @@ inline const char* extension_name(syntax::Extension extension) {
 // are never used, so only their bounds are held to it.
 inline void check_span(const syntax::Node* node, uint32_t text_size, bool clean) {
   if (node->start > text_size || node->end > text_size) fail("span outside the text", node);
-  if (!clean || node->start <= node->end) return;
-  // Known: an elision after an element ends where the element before it ends; tolerated here
-  // until the parser is fixed, so that fuzzing goes on finding other faults.
-  if (node->kind == syntax::NodeKind::Elision) return;
-  fail("reversed span", node);
+  if (clean && node->start > node->end) fail("reversed span", node);
 }
 
 // Calls `visit` on every node of the tree, parents before children, without recursion (the
