@@ -211,21 +211,37 @@ void ScopeBuilder::run(Program& program) {
 // ---------------------------------------------------------------------------------------------
 // The walk
 
-// Plain nodes go through an explicit stack, not the call stack: parsing builds left-leaning
-// chains (`a + b + c ...`, `a.b.c ...`, `f()()()`) with loops, so their depth is bounded by
-// nothing but the file's size. Only nodes with their own handler recurse, and those the
-// parser nests by recursion, under its depth limit. Children are pushed in reverse so that
-// the walk stays in source order.
+// Plain nodes recurse while the recursion is shallow, and beyond that go through an explicit
+// stack: the parser bounds nesting today, but a walk must survive any tree, such as a chain
+// built with a loop (`a + b + c ...`), whose depth only the file's size would bound. Only
+// nodes with their own handler always recurse, and those the parser nests by recursion, under
+// its depth limit. Children on the stack are pushed in reverse so the walk keeps source order.
 void ScopeBuilder::visit(Node* node) {
-  size_t base = work_.size();
-  work_.push_back(node);
-  drain_work(base);
+  switch (kActions[static_cast<uint8_t>(node->kind)]) {
+    case Action::Children: visit_children(node); break;
+    case Action::Skip: break;
+    case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(node)); break;
+    case Action::Special: visit_special(node); break;
+  }
 }
 
 void ScopeBuilder::visit_children(Node* node) {
-  size_t base = work_.size();
-  push_children(node);
-  drain_work(base);
+  if (recursion_ >= kRecursionBudget) {
+    size_t base = work_.size();
+    push_children(node);
+    drain_work(base);
+    return;
+  }
+  ++recursion_;
+  for_each_child(node, [this](Node* child) {
+    switch (kActions[static_cast<uint8_t>(child->kind)]) {
+      case Action::Children: visit_children(child); break;
+      case Action::Skip: break;
+      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(child)); break;
+      case Action::Special: visit_special(child); break;
+    }
+  });
+  --recursion_;
 }
 
 // References are taken at once: their order within the open scope does not matter.

@@ -141,6 +141,9 @@ class ScopeBuilder {
   ArenaVector<ScopeBinding> scope_bindings_;
   ArenaVector<PendingRef> pending_;
   ArenaVector<syntax::Node*> work_;  // nodes still to walk, innermost last
+  // Plain nodes walked by recursion at the moment; a few hundred bytes of stack each.
+  static constexpr uint32_t kRecursionBudget = 8192;
+  uint32_t recursion_ = 0;
   ArenaVector<uint32_t> symbol_flags_;
   ArenaVector<uint32_t> symbol_offset_;
   ArenaVector<uint32_t> symbol_scope_;

@@ -201,5 +201,41 @@ TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
   }
 }
 
+// A tree deeper than the parser would ever build: the walk leaves the call stack for its own.
+TEST(DeepNesting, HandBuiltChainFarBeyondTheParsersLimit) {
+  using namespace syntax;
+  Arena arena;
+  std::string text = "x";
+  auto* id = arena.make<BindingIdentifier>();
+  id->name = "x";
+  auto* declarator = arena.make<VariableDeclarator>();
+  declarator->id = id;
+  auto* declaration = arena.make<VariableDeclaration>();
+  declaration->variable_kind = VariableKind::Let;
+  declaration->declarations = {arena.allocate_array<VariableDeclarator*>(1), 1};
+  declaration->declarations.items[0] = declarator;
+  auto* leftmost = arena.make<IdentifierReference>();
+  leftmost->name = "x";
+  Node* chain = leftmost;
+  for (int i = 0; i < 500000; ++i) {
+    auto* sum = arena.make<BinaryExpression>();
+    auto* right = arena.make<IdentifierReference>();
+    right->name = "x";
+    sum->left = chain;
+    sum->right = right;
+    chain = sum;
+  }
+  auto* statement = arena.make<ExpressionStatement>();
+  statement->expression = chain;
+  auto* program = arena.make<Program>();
+  program->body = {arena.allocate_array<Node*>(2), 2};
+  program->body.items[0] = declaration;
+  program->body.items[1] = statement;
+  SemanticResult result = analyze_scopes(arena, *program, text, source_kind(Lang::Script));
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_EQ(id->symbol, 0u);
+  EXPECT_EQ(leftmost->symbol, 0u);
+}
+
 }  // namespace
 }  // namespace vorn::semantic::testing
