@@ -57,6 +57,7 @@ public:
     }
     uint32_t match = add({Glob::Op::Match});
     glob_.start_ = emit(items, match);
+    keep_literal_prefix(items);
   }
 
 private:
@@ -234,6 +235,18 @@ private:
     return std::nullopt;
   }
 
+  // The leading bytes every match must begin with, kept inside the Glob so that most paths are
+  // turned down without touching the automaton. "/" there stands for either separator.
+  void keep_literal_prefix(const std::vector<Item> &items) {
+    for (const Item &item : items) {
+      bool separator = item.kind == Kind::Separator;
+      if (glob_.prefix_size_ == Glob::kPrefixCapacity ||
+          !(separator || (item.kind == Kind::Byte && item.byte != '/' && item.byte != '\\')))
+        break;
+      glob_.prefix_[glob_.prefix_size_++] = separator ? '/' : char(item.byte);
+    }
+  }
+
   uint32_t add(Glob::State state) {
     glob_.states_.push_back(state);
     return uint32_t(glob_.states_.size() - 1);
@@ -299,6 +312,38 @@ private:
 Glob::Glob(std::string_view pattern) {
   GlobCompiler(*this, pattern).run();
   seen_.assign(states_.size(), 0);
+  compute_byte_classes();
+}
+
+// Refines one class for all bytes by every set of bytes that some state tests for.
+void Glob::compute_byte_classes() {
+  byte_class_.fill(0);
+  class_count_ = 1;
+  auto refine = [this](const std::bitset<256> &set) {
+    std::array<int16_t, 512> renamed;
+    renamed.fill(-1);
+    uint32_t count = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+      int16_t &slot = renamed[byte_class_[b] * 2 + (set[b] ? 1 : 0)];
+      if (slot < 0)
+        slot = int16_t(count++);
+      byte_class_[b] = uint8_t(slot);
+    }
+    class_count_ = count;
+  };
+  std::bitset<256> separators;
+  separators.set('/');
+  separators.set('\\');
+  refine(separators);
+  for (const State &state : states_) {
+    if (state.op == Op::Byte) {
+      std::bitset<256> one;
+      one.set(state.byte);
+      refine(one);
+    } else if (state.op == Op::Class) {
+      refine(classes_[state.other]);
+    }
+  }
 }
 
 void Glob::add_closure(std::vector<uint32_t> &set, uint32_t state) {
@@ -358,8 +403,8 @@ int32_t Glob::cache(std::vector<uint32_t> &states) {
   cached.states = states;
   for (uint32_t s : states)
     cached.accepting |= states_[s].op == Op::Match;
-  cached.next.fill(kUnknown);
   cached_.push_back(std::move(cached));
+  transitions_.resize(transitions_.size() + class_count_, kUnknown);
   int32_t id = int32_t(cached_.size() - 1);
   cached_index_.emplace(std::move(key), id);
   return id;
@@ -374,13 +419,20 @@ int32_t Glob::cached_step(int32_t from, uint8_t byte) {
   }
   int32_t to = cache(next_);
   if (to != kUnknown)
-    cached_[from].next[byte] = to;
+    transitions_[size_t(from) * class_count_ + byte_class_[byte]] = to;
   return to;
 }
 
 bool Glob::matches(std::string_view path) {
   if (matches_nothing_)
     return false;
+  if (path.size() < prefix_size_)
+    return inverted_;
+  for (size_t i = 0; i < prefix_size_; ++i) {
+    bool same = prefix_[i] == '/' ? is_separator(uint8_t(path[i])) : path[i] == prefix_[i];
+    if (!same)
+      return inverted_;
+  }
   if (cached_start_ == kUnknown) {
     next_generation();
     current_.clear();
@@ -391,7 +443,10 @@ bool Glob::matches(std::string_view path) {
   for (char c : path) {
     if (at == kUnknown)
       return matches_uncached(path);
-    int32_t to = cached_[at].next[uint8_t(c)];
+    // No state left: nothing that follows can bring a match back.
+    if (cached_[at].states.empty())
+      return inverted_;
+    int32_t to = transitions_[size_t(at) * class_count_ + byte_class_[uint8_t(c)]];
     at = to != kUnknown ? to : cached_step(at, uint8_t(c));
   }
   if (at == kUnknown)

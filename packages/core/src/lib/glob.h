@@ -18,7 +18,7 @@ std::string base_dir(std::string_view pattern);
 // A pattern compiled once into a small automaton and matched against many paths. Matching
 // runs in time linear in the path whatever the pattern, so no pattern can make it blow up.
 // Sets of automaton states met while matching are cached as deterministic states, so that
-// after the first few paths each byte costs one table lookup.
+// after the first few paths each byte costs two table lookups.
 class Glob {
 public:
   explicit Glob(std::string_view pattern);
@@ -41,9 +41,8 @@ private:
   struct CachedState {
     std::vector<uint32_t> states; // sorted automaton states
     bool accepting = false;
-    std::array<int32_t, 256> next; // per byte: a cached state, or kUnknown
   };
-
+  void compute_byte_classes();
   void next_generation();
   void add_closure(std::vector<uint32_t> &set, uint32_t state);
   bool steps(const State &state, uint8_t byte) const;
@@ -54,12 +53,20 @@ private:
   std::vector<State> states_;
   std::vector<std::bitset<256>> classes_;
   uint32_t start_ = 0;
+  static constexpr size_t kPrefixCapacity = 48;
+  char prefix_[kPrefixCapacity] = {};
+  uint8_t prefix_size_ = 0;
   bool inverted_ = false;
   bool matches_nothing_ = false;
   // Scratch for matching, kept to avoid allocating per path.
   std::vector<uint32_t> current_, next_, stack_, seen_;
   uint32_t generation_ = 0;
+  // Bytes that no state tells apart share a class, so a cached state needs one transition per
+  // class rather than per byte (a literal pattern has a dozen classes, not 256).
+  std::array<uint8_t, 256> byte_class_{};
+  uint32_t class_count_ = 1;
   std::vector<CachedState> cached_;
+  std::vector<int32_t> transitions_; // [cached state * class_count_ + class]: a state or kUnknown
   std::unordered_map<std::string, int32_t> cached_index_;
   int32_t cached_start_ = kUnknown;
 };
