@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "parser_test_support.h"
 #include "ts_test_support.h"
 
 namespace vorn::syntax {
@@ -193,16 +194,19 @@ TEST(ParserJsx, ClosingTagMismatchNamesTheOpeningTag) {
 }
 
 TEST(ParserJsx, DeepNestingIsAnErrorNotACrash) {
-  for (const char *opener : {"<a>", "<>", "<a b=", "<a>{"}) {
-    std::string source = "x = ";
+  // On a thread with the worker pool's stack: sanitizer builds have large frames.
+  testing::run_with_big_stack([&] {
+    for (const char *opener : {"<a>", "<>", "<a b=", "<a>{"}) {
+      std::string source = "x = ";
+      for (int i = 0; i < 100000; ++i)
+        source += opener;
+      EXPECT_TRUE(parse_as(source, "jsx").result.panicked) << opener;
+    }
+    std::string member = "x = <a";
     for (int i = 0; i < 100000; ++i)
-      source += opener;
-    EXPECT_TRUE(parse_as(source, "jsx").result.panicked) << opener;
-  }
-  std::string member = "x = <a";
-  for (int i = 0; i < 100000; ++i)
-    member += ".a";
-  EXPECT_TRUE(parse_as(member + " />;", "jsx").result.panicked);
+      member += ".a";
+    EXPECT_TRUE(parse_as(member + " />;", "jsx").result.panicked);
+  });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "parser_test_support.h"
 #include "ts_test_support.h"
 
 namespace vorn::syntax {
@@ -190,15 +191,18 @@ TEST(ParserTsDeclarations, TypeAssertionsOnlyOutsideJsx) {
 }
 
 TEST(ParserTsDeclarations, DeepNamespacesAreAnErrorNotACrash) {
-  std::string source;
-  for (int i = 0; i < 100000; ++i)
-    source += "namespace A {";
-  EXPECT_FALSE(parse_as(source, "ts").ok());
-  std::string dotted = "namespace A";
-  for (int i = 0; i < 100000; ++i)
-    dotted += ".A";
-  dotted += " {}";
-  EXPECT_TRUE(parse_as(dotted, "ts").result.panicked);
+  // On a thread with the worker pool's stack: sanitizer builds have large frames.
+  testing::run_with_big_stack([&] {
+    std::string source;
+    for (int i = 0; i < 100000; ++i)
+      source += "namespace A {";
+    EXPECT_FALSE(parse_as(source, "ts").ok());
+    std::string dotted = "namespace A";
+    for (int i = 0; i < 100000; ++i)
+      dotted += ".A";
+    dotted += " {}";
+    EXPECT_TRUE(parse_as(dotted, "ts").result.panicked);
+  });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "parser_test_support.h"
 #include "ts_test_support.h"
 
 namespace vorn::syntax {
@@ -378,20 +379,23 @@ TEST(ParserTsTypes, ErrorsSayWhatWasExpectedAndWhere) {
 
 // Deeply nested types are an error, never a stack overflow.
 TEST(ParserTsTypes, DeepNestingIsAnErrorNotACrash) {
-  const std::string openers[] = {"(", "[", "{a:", "Array<", "keyof ", "A extends ("};
-  for (const std::string &opener : openers) {
-    std::string source = "type A = ";
-    for (int i = 0; i < 100000; ++i)
-      source += opener;
-    EXPECT_TRUE(parse_as(source, "ts").result.panicked) << opener;
-  }
-  // Chains that a loop builds nest the tree as deeply, and are limited the same way.
-  for (const char *link : {"[]", ".a"}) {
-    std::string source = "let x: A";
-    for (int i = 0; i < 100000; ++i)
-      source += link;
-    EXPECT_TRUE(parse_as(source, "ts").result.panicked) << link;
-  }
+  // On a thread with the worker pool's stack: sanitizer builds have large frames.
+  testing::run_with_big_stack([&] {
+    const std::string openers[] = {"(", "[", "{a:", "Array<", "keyof ", "A extends ("};
+    for (const std::string &opener : openers) {
+      std::string source = "type A = ";
+      for (int i = 0; i < 100000; ++i)
+        source += opener;
+      EXPECT_TRUE(parse_as(source, "ts").result.panicked) << opener;
+    }
+    // Chains that a loop builds nest the tree as deeply, and are limited the same way.
+    for (const char *link : {"[]", ".a"}) {
+      std::string source = "let x: A";
+      for (int i = 0; i < 100000; ++i)
+        source += link;
+      EXPECT_TRUE(parse_as(source, "ts").result.panicked) << link;
+    }
+  });
 }
 
 } // namespace
