@@ -78,13 +78,16 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, ui
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::string_view text,
                                uint32_t flags) {
   uint32_t name = names_.intern(text);
-  // Most declarations bind a value name that is new in its scope: one probe settles them.
-  if ((flags & kMeaningMask) == kSymbolValue) {
+  // Most declarations bind a name in one meaning that is new in its scope: one probe settles
+  // them.
+  uint32_t meanings = flags & kMeaningMask;
+  if (meanings == kSymbolValue || meanings == kSymbolType) {
+    Meaning meaning = meanings == kSymbolValue ? Meaning::Value : Meaning::Type;
     uint32_t fresh = static_cast<uint32_t>(scope_bindings_.size());
-    if (bindings_.insert(BindingTable::key(scope, name, Meaning::Value), fresh) == fresh) {
+    if (bindings_.insert(BindingTable::key(scope, name, meaning), fresh) == fresh) {
       uint32_t symbol = new_symbol(scope, name_node->start, flags);
       scope_bindings_.push_back(
-          ScopeBinding{name, symbol, scopes_[scope].last_binding, Meaning::Value, false});
+          ScopeBinding{name, symbol, scopes_[scope].last_binding, meaning, false});
       scopes_[scope].last_binding = fresh;
       return symbol;
     }
