@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "syntax/lexer_scan.h"
 #include "syntax/position.h"
 #include "syntax/unicode.h"
 
@@ -313,20 +314,15 @@ bool Lexer::skip_trivia() {
 // the token before it, unless that token is `=` or `(`: there the comment introduces what
 // follows.
 void Lexer::skip_line_comment(uint32_t start, bool newline) {
-  const char *data = source_.data();
   const size_t size = source_.size();
-  // The comment ends at the first LF, CR, U+2028 or U+2029 (E2 80 A8/A9): memchr finds the LF,
-  // then the text before it is checked for the rarer two.
-  const void *lf = std::memchr(data + start + 2, '\n', size - start - 2);
-  size_t end = lf ? static_cast<const char *>(lf) - data : size;
-  std::string_view body(data + start + 2, end - start - 2);
-  size_t other = body.find_first_of("\r\xE2");
-  while (other != std::string_view::npos) {
-    if (body[other] == '\r' || is_separator_at(source_, start + 2 + other)) {
-      end = start + 2 + other;
+  // The comment ends at the first LF, CR, U+2028 or U+2029 (E2 80 A8/A9); other E2 sequences
+  // are text.
+  size_t end = start + 2;
+  for (;;) {
+    end = find_first_of4(source_, static_cast<uint32_t>(end), '\n', '\r', '\xE2', '\n');
+    if (end >= size || source_[end] != '\xE2' || is_separator_at(source_, end))
       break;
-    }
-    other = body.find_first_of("\r\xE2", other + 1);
+    ++end;
   }
   uint32_t i = static_cast<uint32_t>(end);
   position_ = i;

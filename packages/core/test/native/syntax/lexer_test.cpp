@@ -495,6 +495,29 @@ TEST(Lexer, CommentClassification) {
   EXPECT_EQ(spans.comments[1].kind, CommentKind::Block);
 }
 
+// A line comment stops before LF, CR, U+2028 or U+2029, and at no other byte.
+TEST(Lexer, LineCommentEnds) {
+  struct Case {
+    std::string_view source;
+    uint32_t comment_end;
+  } cases[] = {
+      {"// a\nx", 4},
+      {"// a\r\nx", 4},
+      {"// a\xE2\x80\xA8x", 4},
+      {"// a\xE2\x80\xA9x", 4},
+      {"// \xE2\x82\xAC \xE2\x80\x8B long enough to cross sixteen bytes\nx", 45},
+      {"//\nx", 2},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed lexed = lex(arena, c.source);
+    ASSERT_EQ(lexed.comments.size(), 1u) << c.source;
+    EXPECT_EQ(lexed.comments[0].end, c.comment_end) << c.source;
+    ASSERT_EQ(lexed.tokens.size(), 1u) << c.source;
+    EXPECT_TRUE(lexed.tokens[0].newline_before) << c.source;
+  }
+}
+
 TEST(Lexer, CheckpointRewindsTokensCommentsAndErrors) {
   Arena arena;
   std::vector<std::string> errors;
@@ -511,7 +534,7 @@ TEST(Lexer, CheckpointRewindsTokensCommentsAndErrors) {
   Token peeked = lexer.peek();
   EXPECT_EQ(peeked.kind, K::String);
   EXPECT_EQ(lexer.current().value, "a");
-  EXPECT_TRUE(lexer.comments().empty());  // peeking leaves no comment behind
+  EXPECT_TRUE(lexer.comments().empty()); // peeking leaves no comment behind
   EXPECT_EQ(lexer.next().kind, K::String);
   EXPECT_EQ(lexer.comments().size(), 1u);
 }
