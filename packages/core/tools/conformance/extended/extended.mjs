@@ -7,19 +7,25 @@
 //
 // Usage: node tools/conformance/extended/extended.mjs [--jobs N] [--package NAME]...
 //          [--report FILE] [--cap N] [--no-reduce] [--build-dir DIR] [--preface FILE]
+//          [--mutants FILES [--per-file K] [--seed S]]
+// --mutants: also run K one-edit mutants of FILES sampled files (this corpus and the
+// conformance one) past both oracles and parse_check (see mutate.mjs).
 // --preface: Markdown put under the header (the tester's own notes on this run).
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from '../checker.mjs';
 import { ensureInstalled as ensureOracles } from '../corpus.mjs';
+import { kindOf, runMutants } from './mutate.mjs';
+import { verdictOf } from './mutant-worker.mjs';
 import { ownerOf } from './owners.mjs';
-import { reduceGroup } from './reduce.mjs';
+import { oracleAccepts, reduceGroup } from './reduce.mjs';
 import { ensureInstalled, modulesDir, packageNames, selectFiles } from './selection.mjs';
 
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
-    report: '/work/wt/notes/extended-corpus.md', cap: 8, reduce: true };
+    report: '/work/wt/notes/extended-corpus.md', cap: 8, reduce: true, mutants: 0, perFile: 12,
+    seed: 1, reduceSeconds: 600 };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => argv[++i];
     if (argv[i] === '--build-dir') options.buildDir = path.resolve(value());
@@ -28,6 +34,10 @@ function parseArgs(argv) {
     else if (argv[i] === '--report') options.report = path.resolve(value());
     else if (argv[i] === '--cap') options.cap = Number(value());
     else if (argv[i] === '--no-reduce') options.reduce = false;
+    else if (argv[i] === '--mutants') options.mutants = Number(value());
+    else if (argv[i] === '--per-file') options.perFile = Number(value());
+    else if (argv[i] === '--seed') options.seed = Number(value());
+    else if (argv[i] === '--reduce-seconds') options.reduceSeconds = Number(value());
     else if (argv[i] === '--preface') options.preface = readFileSync(path.resolve(value()), 'utf8');
     else throw new Error(`unknown argument ${argv[i]}`);
   }
@@ -48,11 +58,6 @@ function classify(files, verdicts, ours) {
       broken: brokenStatuses.includes(mine.status) };
   });
 }
-
-const kindOf = (rel) => {
-  if (/\.d\.[mc]?ts$/.test(rel)) return 'dts';
-  return path.extname(rel).slice(1);
-};
 
 function packageRows(results) {
   return packageNames().map((name) => {
@@ -88,10 +93,10 @@ export const messageGroup = (detail) =>
     .replace(/'[^']*'/g, "'…'").replace(/"[^"]*"/g, '"…"');
 const positionOf = (detail) => /(\d+):(\d+)/.exec(detail ?? '')?.slice(1).map(Number);
 
-function groupBy(items) {
+function groupBy(items, keyOf = (r) => messageGroup(r.mine.detail)) {
   const groups = new Map();
   for (const r of items) {
-    const key = messageGroup(r.mine.detail);
+    const key = keyOf(r);
     groups.set(key, [...(groups.get(key) ?? []), r]);
   }
   return [...groups].sort((a, b) => b[1].length - a[1].length);
@@ -102,32 +107,35 @@ function fence(text) {
   return ['```', body.replace(/```/g, '`\u200b``'), '```'];
 }
 
-function groupSection(title, groups, cap, reductions, area) {
+function oracleSays(r) {
+  const oracle = r.oracle ?? r;
+  const parts = [];
+  if (oracle.tsError) parts.push(`TypeScript: ${oracle.tsError}`);
+  if (oracle.babelError) parts.push(`Babel: ${oracle.babelError}`);
+  return parts.join('; ') || 'both oracles accept';
+}
+
+const ours = (r) => `ours: ${r.mine.status}${r.mine.detail ? ` ${r.mine.detail}` : ''}`;
+
+// A kind of finding: its groups, how the report names a member, the owner area (guessed when
+// absent) and the reducer's probe for a group.
+function findingSection(finding, cap, reductions) {
+  const { title, groups } = finding;
   if (groups.length === 0) return [];
   const total = groups.reduce((s, [, members]) => s + members.length, 0);
   const out = [`## ${title} (${total} files, ${groups.length} groups)`, ''];
-  for (const [message, members] of groups) {
-    const reduced = reductions.get(message);
-    const tag = area ?? ownerOf(message, reduced?.text, members[0].rel);
-    out.push(`### [${tag}] ${members.length} × ${message}`, '');
-    for (const r of members.slice(0, cap)) {
-      const at = positionOf(r.mine.detail);
-      out.push(`- ${r.rel}${at ? `:${at[0]}` : ''} — ${r.mine.detail}`);
-    }
+  for (const [key, members] of groups) {
+    const reduced = reductions.get(finding.prefix + key);
+    const tag = finding.area ?? ownerOf(key, reduced?.text, members[0].rel);
+    out.push(`### [${tag}] ${members.length} × ${key}`, '');
+    for (const r of members.slice(0, cap)) out.push(`- ${finding.describe(r)}`);
     if (members.length > cap) out.push(`- … and ${members.length - cap} more`);
     if (reduced) {
-      out.push('', `Reduced from ${reduced.from} (${reduced.original} → ${reduced.text.length} bytes; TypeScript${reduced.js ? ' and Babel' : ''} accept it, we say: ${reduced.ours}):`, '', ...fence(reduced.text));
+      out.push('', `Reduced from ${reduced.from} (${reduced.original} → ${reduced.text.length} bytes; ${finding.kept}; we say: ${reduced.ours}):`, '', ...fence(reduced.text));
     }
     out.push('');
   }
   return out;
-}
-
-function oracleSays(r) {
-  const parts = [];
-  if (r.oracle.tsError) parts.push(`TypeScript: ${r.oracle.tsError}`);
-  if (r.oracle.babelError) parts.push(`Babel: ${r.oracle.babelError}`);
-  return parts.join('; ') || 'both oracles accept';
 }
 
 function plainList(title, items, cap, describe) {
@@ -138,32 +146,88 @@ function plainList(title, items, cap, describe) {
   return [...out, ''];
 }
 
-const ours = (r) => `ours: ${r.mine.status}${r.mine.detail ? ` ${r.mine.detail}` : ''}`;
+const atLine = (r) => {
+  const at = positionOf(r.mine.detail);
+  return `${r.rel}${at ? `:${at[0]}` : ''} — ${r.mine.detail}`;
+};
+const sameGroup = (key) => (v) => v && v.status !== 'ok' && messageGroup(v.detail) === key;
+// TypeScript's messages quote the token it wanted: keep it, blank only positions.
+const tsGroup = (r) => (r.tsError ?? '').replace(/^\d+:\d+ /, '').replace(/\d+:\d+/g, 'L:C');
 
-function report(results, context, reductions, cap) {
+function corpusFindings(results) {
+  const rejected = results.filter((r) => r.falseRejection && !r.broken);
+  const semantic = results.filter((r) => r.mine.status === 'semantic' && r.oracle.verdict === 'valid');
+  return [
+    { title: 'False rejections', prefix: 'corpus:', groups: groupBy(rejected), describe: atLine,
+      kept: 'TypeScript (and Babel for JavaScript) accept it',
+      probe: (key) => ({ oracleKeeps: oracleAccepts, keeps: sameGroup(key) }) },
+    { title: 'Semantic errors on oracle-valid files', prefix: 'corpus:', area: 'semantic',
+      groups: groupBy(semantic), describe: atLine, kept: 'the oracles accept it',
+      probe: (key) => ({ oracleKeeps: oracleAccepts, keeps: sameGroup(key) }) },
+  ];
+}
+
+// Mutants: the record's rel names the real file and the edit.
+function mutantFindings(mutants) {
+  const valid = (name, text) => verdictOf(name, text).verdict === 'valid';
+  const pick = (pred) => mutants.filter((m) => !brokenStatuses.includes(m.mine.status) && pred(m));
+  const describeAcceptance = (m) => `${m.rel} — ${oracleSays(m)}`;
+  return [
+    { title: 'Mutants: false rejections (TypeScript and Babel accept the edited file, we reject)',
+      prefix: 'mutant-rejection:', describe: atLine, kept: 'TypeScript and Babel accept it',
+      groups: groupBy(pick((m) => m.verdict === 'valid' && !parseAccepted(m.mine.status))),
+      probe: (key) => ({ oracleKeeps: valid, keeps: sameGroup(key) }) },
+    { title: 'Mutants: semantic errors where TypeScript and Babel accept', area: 'semantic',
+      prefix: 'mutant-semantic:', describe: atLine, kept: 'TypeScript and Babel accept it',
+      groups: groupBy(pick((m) => m.verdict === 'valid' && m.mine.status === 'semantic')),
+      probe: (key) => ({ oracleKeeps: valid, keeps: sameGroup(key) }) },
+    { title: 'Mutants: false acceptances (TypeScript and Babel reject, we accept), grouped by TypeScript\'s message',
+      prefix: 'mutant-acceptance:', describe: describeAcceptance,
+      kept: 'TypeScript and Babel reject it with the same TypeScript message',
+      groups: groupBy(pick((m) => m.verdict === 'invalid' && m.mine.status === 'ok'), tsGroup),
+      probe: (key) => ({
+        oracleKeeps: (name, text) => {
+          const v = verdictOf(name, text);
+          return v.verdict === 'invalid' && tsGroup(v) === key;
+        },
+        keeps: (v) => v?.status === 'ok' }) },
+  ];
+}
+
+function mutantSummary(mutants) {
+  if (mutants.length === 0) return [];
+  const count = (pred) => mutants.filter(pred).length;
+  const sources = new Set(mutants.map((m) => m.source.rel)).size;
+  const kinds = [...new Set(mutants.map((m) => kindOf(m.source.rel)))].sort().join(' ');
+  return [`Mutants: ${mutants.length} one-edit mutants of ${sources} files (${kinds}); oracles (TypeScript and Babel together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
+}
+
+function report(results, mutants, context, reductions, cap) {
   const pick = (pred) => results.filter(pred);
-  const rejections = groupBy(pick((r) => r.falseRejection && !r.broken));
-  const semantic = groupBy(pick((r) => r.mine.status === 'semantic' && r.oracle.verdict === 'valid'));
   const mb = results.reduce((s, r) => s + r.size, 0) / 1e6;
+  const brokenMutants = mutants.filter((m) => brokenStatuses.includes(m.mine.status));
   return [
     '# Extended corpus report', '',
     `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}.`,
     `${results.length} files, ${mb.toFixed(1)} MB in ${context.packages} packages (${modulesDir}); parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest cached.`,
+    ...mutantSummary(mutants),
     '',
     'Owner areas: [lexer] tokens/escapes/numbers/regex/templates, [parser] JS grammar, [tstypes] TypeScript types, declarations and JSX, [semantic] scope errors. The tag is a first guess from the message and the reduced snippet.',
-    'A file is oracle-valid when TypeScript (and, for JavaScript, Babel) parse it without error; the reduced snippets keep that verdict and our message group.',
+    'A corpus file is oracle-valid when TypeScript (and, for JavaScript, Babel) parse it without error; the reduced snippets keep the verdict and our message group.',
     '',
     ...(context.preface ? [context.preface.trim(), ''] : []),
     ...plainList('Crashes, hangs, panics (top priority)', pick((r) => r.broken), Infinity, ours),
-    ...groupSection('False rejections', rejections, cap, reductions),
-    ...groupSection('Semantic errors on oracle-valid files', semantic, cap, reductions, 'semantic'),
+    ...plainList('Mutants: crashes, hangs, panics (top priority)', brokenMutants, Infinity,
+      (m) => `${ours(m)} (file kept: ${m.file})`),
+    ...[...corpusFindings(results), ...mutantFindings(mutants)]
+      .flatMap((finding) => findingSection(finding, cap, reductions)),
     ...plainList('False acceptances (we accept, both oracles reject; lower priority)',
       pick((r) => r.falseAcceptance), 60, oracleSays),
     ...plainList('Disputed (the oracles disagree; not counted above)',
       pick((r) => r.oracle.verdict === 'disputed'), 30, (r) => `${oracleSays(r)}; ${ours(r)}`),
     '## Per package', '', table(packageRows(results)), '',
     '---',
-    'Rerun: `cd packages/core && node tools/conformance/extended/extended.mjs [--package NAME] [--no-reduce]` (installs the pinned packages into tools/conformance/extended/.cache, builds parse_check, writes this file). One file: `build/tools/tools/parse_check --all-errors FILE`.',
+    'Rerun: `cd packages/core && node tools/conformance/extended/extended.mjs [--package NAME] [--no-reduce] [--mutants 2000]` (installs the pinned packages into tools/conformance/extended/.cache, builds parse_check, writes this file). One file: `build/tools/tools/parse_check --all-errors FILE`.',
     '',
   ].join('\n');
 }
@@ -176,17 +240,19 @@ const git = (...args) => {
   }
 };
 
-async function reduceAll(results, binary, options) {
+// Reduces the largest groups first until the time runs out; a group's reduction is cached.
+function reduceAll(findings, binary, budgetSeconds) {
   const reductions = new Map();
-  const groups = [
-    ...groupBy(results.filter((r) => r.falseRejection && !r.broken)),
-    ...groupBy(results.filter((r) => r.mine.status === 'semantic' && r.oracle.verdict === 'valid')),
-  ];
-  for (const [message, members] of groups) {
+  const deadline = performance.now() + budgetSeconds * 1000;
+  const groups = findings.flatMap((finding) =>
+    finding.groups.map(([key, members]) => ({ finding, key, members })));
+  for (const { finding, key, members } of groups.sort((a, b) => b.members.length - a.members.length)) {
+    if (performance.now() > deadline) break;
     const started = performance.now();
-    const reduced = await reduceGroup(members, message, binary, messageGroup);
-    if (reduced) reductions.set(message, reduced);
-    console.error(`reduced "${message.slice(0, 70)}" in ${((performance.now() - started) / 1000).toFixed(1)} s` +
+    const probe = { key: finding.prefix + key, binary, ...finding.probe(key) };
+    const reduced = reduceGroup(members, probe);
+    if (reduced) reductions.set(probe.key, reduced);
+    console.error(`reduced "${probe.key.slice(0, 80)}" in ${((performance.now() - started) / 1000).toFixed(1)} s` +
       (reduced ? ` to ${reduced.text.length} bytes` : ' (failed)'));
   }
   return reductions;
@@ -197,6 +263,7 @@ ensureOracles();
 ensureInstalled();
 const { oracleVersions } = await import('../oracle.mjs');
 const { oracleVerdicts } = await import('../verdicts.mjs');
+const conformance = await import('../corpus.mjs');
 const binary = path.join(buildTools(options.buildDir), 'parse_check');
 const files = selectFiles(options.only.length ? options.only : null);
 const { verdicts, computed } = await oracleVerdicts(
@@ -205,10 +272,16 @@ const started = performance.now();
 const mine = runParseCheck(binary, files.map((f) => f.file), { jobs: options.jobs, timeout: 30 });
 const seconds = (performance.now() - started) / 1000;
 const results = classify(files, verdicts, mine);
-const reductions = options.reduce ? await reduceAll(results, binary, options) : new Map();
+const mutants = options.mutants > 0
+  ? (await runMutants([...files, ...conformance.selectFiles(null)], binary,
+    { count: options.mutants, perFile: options.perFile, seed: options.seed, jobs: options.jobs }))
+    .map((m) => ({ ...m, rel: `${m.source.rel} (${m.op} at offset ${m.at})`, size: m.source.size }))
+  : [];
+const findings = [...corpusFindings(results), ...mutantFindings(mutants)];
+const reductions = options.reduce ? reduceAll(findings, binary, options.reduceSeconds) : new Map();
 const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
   seconds, jobs: options.jobs, computed, preface: options.preface,
   packages: new Set(files.map((f) => f.pkg)).size };
-writeFileSync(options.report, report(results, context, reductions, options.cap));
+writeFileSync(options.report, report(results, mutants, context, reductions, options.cap));
 console.error(`report written to ${options.report}`);

@@ -1,10 +1,11 @@
 // Shrinks a file that shows a fault to a small snippet that still shows it: the oracles keep
 // their verdict (TypeScript, and Babel for JavaScript, accept it) and parse_check keeps the
-// same message group. The edits follow TypeScript's syntax tree, so most candidates stay valid:
+// same message group (or, for a false acceptance, the oracles keep rejecting it and we keep
+// accepting it). The edits follow TypeScript's syntax tree, so most candidates stay valid:
 // delete elements of any list (statements, members, properties, arguments, union members...)
 // with their separators, and replace a node on the path to our error by one of its
 // descendants (unwrapping blocks, calls and functions). Candidates are checked in small
-// batches, one parse_check run per batch. Reductions are cached by message in
+// batches, one parse_check run per batch. Reductions are cached by group in
 // .cache/reductions.json and reused while they still show the fault.
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -19,15 +20,12 @@ const workDir = path.join(cacheDir, 'reduce');
 const budgetMs = 25_000;
 const batchSize = 8;
 
-const oracleAccepts = (name, text) =>
-  !typescriptError(name, text) && (!isJavaScript(name) || !babelError(name, text));
-
 let round = 0;
 
 // The index of the first candidate that keeps the fault, or -1; candidates the oracles reject
 // never reach parse_check.
 function firstKeeping(candidates, probe) {
-  const valid = candidates.filter((text) => oracleAccepts(probe.name, text));
+  const valid = candidates.filter((text) => probe.oracleKeeps(probe.name, text));
   if (valid.length === 0) return null;
   const dir = path.join(workDir, String(++round));
   mkdirSync(dir, { recursive: true });
@@ -110,6 +108,11 @@ function* candidates(probe, text, detail) {
     }
   }
   yield text.replace(/[ \t]+$/gm, '').replace(/\n{2,}/g, '\n').trim() + '\n';
+  // Comments and stray lines are no list elements: once the text is small, try each line.
+  if (text.length < 4000) {
+    const lines = text.split('\n');
+    for (let i = 0; i < lines.length; ++i) yield [...lines.slice(0, i), ...lines.slice(i + 1)].join('\n');
+  }
 }
 
 // The outermost of the spans, cut together.
@@ -158,20 +161,23 @@ function shrink(probe, text, detail, deadline) {
 
 const loadCache = () => (existsSync(cacheFile) ? JSON.parse(readFileSync(cacheFile, 'utf8')) : {});
 
-// members: the files of one group, [{ file, rel, size, mine: { status, detail } }].
-export async function reduceGroup(members, message, binary, messageGroup) {
+// The oracles accept the file: TypeScript, and Babel for JavaScript (the corpus run's rule).
+export const oracleAccepts = (name, text) =>
+  !typescriptError(name, text) && (!isJavaScript(name) || !babelError(name, text));
+
+// Shrinks the smallest file of a group. probe: { key (the group, also the cache key), binary,
+// oracleKeeps(name, text), keeps(parse_check verdict) }; members: [{ file, rel, size, mine }].
+export function reduceGroup(members, probe) {
   const cache = loadCache();
   const smallest = [...members].sort((a, b) => a.size - b.size)[0];
-  const probe = { name: path.basename(smallest.file), binary,
-    keeps: (verdict) => verdict && verdict.status === smallest.mine.status &&
-      messageGroup(verdict.detail) === message };
-  const saved = cache[message];
-  if (saved && saved.name === probe.name && firstKeeping([saved.text], probe)) return saved;
+  const full = { ...probe, name: path.basename(smallest.file) };
+  const saved = cache[probe.key];
+  if (saved && saved.name === full.name && firstKeeping([saved.text], full)) return saved;
   const original = readFileSync(smallest.file, 'utf8');
-  if (!oracleAccepts(probe.name, original)) return null;
-  const { text, detail } = shrink(probe, original, smallest.mine.detail, performance.now() + budgetMs);
-  const reduced = { name: probe.name, from: smallest.rel, original: original.length, text,
-    ours: `${smallest.mine.status} ${detail}`, js: isJavaScript(probe.name) };
-  writeFileSync(cacheFile, JSON.stringify({ ...loadCache(), [message]: reduced }));
+  if (!full.oracleKeeps(full.name, original)) return null;
+  const { text, detail } = shrink(full, original, smallest.mine.detail, performance.now() + budgetMs);
+  const reduced = { name: full.name, from: smallest.rel, original: original.length, text,
+    ours: `${smallest.mine.status}${detail ? ` ${detail}` : ''}`, js: isJavaScript(full.name) };
+  writeFileSync(cacheFile, JSON.stringify({ ...loadCache(), [probe.key]: reduced }));
   return reduced;
 }
