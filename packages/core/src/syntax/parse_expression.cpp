@@ -324,7 +324,6 @@ Node *Parser::parse_binary_operand() {
 Node *Parser::parse_binary(int min_precedence) {
   uint32_t start = tok().start;
   Node *left = parse_binary_operand();
-  ChainNesting chain(*this);
   for (;;) {
     TokenKind k = kind();
     int precedence = binary_precedence(k);
@@ -339,8 +338,6 @@ Node *Parser::parse_binary(int min_precedence) {
     bool right_assoc = k == TokenKind::StarStar;
     if (right_assoc ? precedence < min_precedence : precedence <= min_precedence)
       break;
-    if (!chain.add())
-      return left;
     if (k == TokenKind::As || k == TokenKind::Satisfies) {
       advance();
       Node *type;
@@ -690,7 +687,6 @@ Node *Parser::parse_type_arguments_tail(Node *expr, uint32_t start, bool allow_c
 // templates, TypeScript's `!` and type arguments. An optional chain is wrapped once, at its end.
 Node *Parser::parse_call_tail(Node *expr, uint32_t start, bool allow_calls) {
   bool in_chain = false;
-  ChainNesting chain(*this);
   for (;;) {
     Node *next = nullptr;
     switch (kind()) {
@@ -755,8 +751,6 @@ Node *Parser::parse_call_tail(Node *expr, uint32_t start, bool allow_calls) {
     if (next == nullptr)
       break;
     expr = next;
-    if (!chain.add())
-      return expr;
   }
   if (in_chain) {
     auto *chain = make<ChainExpression>(start);

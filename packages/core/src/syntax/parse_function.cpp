@@ -6,35 +6,6 @@ namespace vorn::syntax {
 
 namespace {
 
-void collect_names(Node *pattern, std::vector<BindingIdentifier *> &out) {
-  if (pattern == nullptr)
-    return;
-  switch (pattern->kind) {
-  case NodeKind::BindingIdentifier:
-    out.push_back(static_cast<BindingIdentifier *>(pattern));
-    break;
-  case NodeKind::ObjectPattern:
-    for (Node *p : static_cast<ObjectPattern *>(pattern)->properties)
-      collect_names(p, out);
-    break;
-  case NodeKind::BindingProperty:
-    collect_names(static_cast<BindingProperty *>(pattern)->value, out);
-    break;
-  case NodeKind::ArrayPattern:
-    for (Node *e : static_cast<ArrayPattern *>(pattern)->elements)
-      collect_names(e, out);
-    break;
-  case NodeKind::AssignmentPattern:
-    collect_names(static_cast<AssignmentPattern *>(pattern)->left, out);
-    break;
-  case NodeKind::RestElement:
-    collect_names(static_cast<RestElement *>(pattern)->argument, out);
-    break;
-  default:
-    break;
-  }
-}
-
 bool is_simple_parameter_list(List<FormalParameter> params) {
   for (FormalParameter *p : params) {
     if (p->rest || p->initializer != nullptr || !p->pattern->is<BindingIdentifier>())
@@ -44,6 +15,36 @@ bool is_simple_parameter_list(List<FormalParameter> params) {
 }
 
 } // namespace
+
+// The binding identifiers a pattern declares, in source order.
+void collect_bound_names(Node *pattern, std::vector<BindingIdentifier *> &out) {
+  if (pattern == nullptr)
+    return;
+  switch (pattern->kind) {
+  case NodeKind::BindingIdentifier:
+    out.push_back(static_cast<BindingIdentifier *>(pattern));
+    break;
+  case NodeKind::ObjectPattern:
+    for (Node *p : static_cast<ObjectPattern *>(pattern)->properties)
+      collect_bound_names(p, out);
+    break;
+  case NodeKind::BindingProperty:
+    collect_bound_names(static_cast<BindingProperty *>(pattern)->value, out);
+    break;
+  case NodeKind::ArrayPattern:
+    for (Node *e : static_cast<ArrayPattern *>(pattern)->elements)
+      collect_bound_names(e, out);
+    break;
+  case NodeKind::AssignmentPattern:
+    collect_bound_names(static_cast<AssignmentPattern *>(pattern)->left, out);
+    break;
+  case NodeKind::RestElement:
+    collect_bound_names(static_cast<RestElement *>(pattern)->argument, out);
+    break;
+  default:
+    break;
+  }
+}
 
 void Parser::check_binding_name(const BindingIdentifier *id) {
   if (!ctx_.strict || ctx_.ambient)
@@ -73,7 +74,15 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier *id, b
     names.push_back(id);
   size_t first_param = names.size();
   for (FormalParameter *p : params)
-    collect_names(p->pattern, names);
+    collect_bound_names(p->pattern, names);
+  for (BindingIdentifier *name : names) {
+    // The function's own `await` / `yield` rules bind its parameters (arrows included).
+    if ((ctx_.in_async && name->name == "await") || (ctx_.in_generator && name->name == "yield")) {
+      error_at(name->start,
+               "'" + std::string(name->name) + "' is not allowed as a parameter name here");
+      return;
+    }
+  }
   if (strict && !was_strict) {
     for (BindingIdentifier *name : names) {
       if (name->name == "eval" || name->name == "arguments" ||

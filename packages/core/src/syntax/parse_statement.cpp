@@ -335,6 +335,23 @@ VariableDeclaration *Parser::parse_variable_declaration(uint32_t start, bool sta
   return finish(decl);
 }
 
+// Lexical declarations may not bind `let`, also not inside a pattern.
+bool Parser::check_lexical_names(Node *pattern) {
+  if (auto *id = pattern->as<BindingIdentifier>()) {
+    if (id->name != "let")
+      return true;
+    error_at(id->start, "'let' cannot be used as a name in lexical declarations");
+    return false;
+  }
+  std::vector<BindingIdentifier *> names;
+  collect_bound_names(pattern, names);
+  for (BindingIdentifier *id : names) {
+    if (!check_lexical_names(id))
+      return false;
+  }
+  return true;
+}
+
 VariableDeclarator *Parser::parse_variable_declarator(VariableKind vkind, bool in_for_head) {
   auto *d = make<VariableDeclarator>(tok().start);
   bool lexical = vkind != VariableKind::Var;
@@ -343,12 +360,9 @@ VariableDeclarator *Parser::parse_variable_declarator(VariableKind vkind, bool i
     d->id = parse_binding_identifier();
   else
     d->id = parse_binding_pattern();
-  if (lexical) {
-    if (auto *id = d->id->as<BindingIdentifier>(); id != nullptr && id->name == "let") {
-      error_at(id->start, "'let' cannot be used as a name in lexical declarations");
-      return d;
-    }
-  }
+  if (lexical && !check_lexical_names(d->id))
+    return d;
+
   if (typescript_ && at(TokenKind::Bang) && !tok().newline_before) {
     advance();
     d->definite = true;

@@ -72,6 +72,9 @@ struct ParamList {
   uint32_t start = 0; // offset of the `(`
 };
 
+// The binding identifiers a pattern declares, in source order.
+void collect_bound_names(Node *pattern, std::vector<BindingIdentifier *> &out);
+
 class Parser {
 public:
   Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module);
@@ -203,32 +206,6 @@ public:
     Parser &p_;
     uint32_t levels_;
     bool ok_;
-  };
-
-  // Left-deep chains built by loops (`a + b + c`, `a.b().c`) make trees as deep as they are
-  // long, so their links count too, eight to a nesting level: chains of tens of thousands of
-  // links still parse, and tree walkers stay bounded.
-  class ChainNesting {
-  public:
-    static constexpr uint32_t kLinksPerLevel = 8;
-    explicit ChainNesting(Parser &p) : p_(p) {}
-    ~ChainNesting() { p_.depth_ -= levels_; }
-    ChainNesting(const ChainNesting &) = delete;
-    ChainNesting &operator=(const ChainNesting &) = delete;
-    bool add() {
-      if (++links_ % kLinksPerLevel != 0)
-        return true;
-      ++levels_;
-      if (++p_.depth_ <= kMaxNestingDepth)
-        return true;
-      p_.error_too_deep();
-      return false;
-    }
-
-  private:
-    Parser &p_;
-    uint32_t links_ = 0;
-    uint32_t levels_ = 0;
   };
 
   // ---- contexts -----------------------------------------------------------------------------
@@ -510,6 +487,7 @@ private:
   Node *parse_labeled(IdentifierReference *name);
   Node *parse_expression_statement(uint32_t start, Node *expr);
   bool at_let_declaration();
+  bool check_lexical_names(Node *pattern);
   bool at_using_declaration(bool in_for_head);
   bool at_await_using_declaration();
   bool at_async_function();

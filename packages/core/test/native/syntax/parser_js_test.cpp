@@ -203,6 +203,8 @@ const Reject kErrors[] = {
     {Kind::Mjs, "var yield", "Expected an identifier but found 'yield'"},
     {Kind::Mjs, "let static = 1", "Expected an identifier but found 'static'"},
     {Kind::Js, "let let = 1", "'let' cannot be used as a name"},
+    {Kind::Js, "let { a: [let] } = b", "'let' cannot be used as a name"},
+    {Kind::Js, "x = async (await) => 1", "'await' is not allowed as a parameter name"},
     {Kind::Js, "if (a) let x = 1;", "Lexical declaration cannot appear in a single-statement"},
     {Kind::Js, "while (a) const b = 1;", "Lexical declaration cannot appear"},
     {Kind::Js, "while (a) function f() {}", "Functions can only be declared at the top level"},

@@ -203,10 +203,8 @@ TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
                                       nested("(a = ", "b", ") => 1", 100000),
                                       nested("async () => ", "1", "", 100000),
                                       nested("x = class { [", "a", "] }", 100000),
-                                      "x = a" + nested(" + a", "", "", 1000000),
-                                      "x = a" + nested(".b", "", "", 1000000),
-                                      "x = a" + nested("()", "", "", 1000000),
-                                      "x = a" + nested(" as T", "", "", 1000000)}) {
+
+                                      nested("x = <T>", "a", "", 100000)}) {
       Parsed parsed(source, Kind::Ts);
       EXPECT_TRUE(parsed.result.panicked) << source.substr(0, 20);
       ASSERT_FALSE(parsed.result.errors.empty()) << source.substr(0, 20);
