@@ -3,6 +3,7 @@
 // at most 10 characters, `&#123;` and `&#x1F600;`; anything else stays literal text.
 #include "syntax/char_refs.h"
 #include "syntax/lexer.h"
+#include "syntax/lexer_scan.h"
 #include "syntax/unicode.h"
 
 namespace vorn::syntax {
@@ -102,13 +103,14 @@ void Lexer::scan_jsx_text() {
   const uint32_t start = position_;
   const uint32_t size = static_cast<uint32_t>(source_.size());
   while (position_ < size) {
+    position_ = find_first_of4(source_, position_, '<', '{', '>', '}');
+    if (position_ >= size)
+      break;
     char c = source_[position_];
     if (c == '<' || c == '{')
       break;
-    if (c == '>' || c == '}') {
-      report(position_, std::string("Unexpected token '") + c + "'. Did you mean `{'" + c +
-                            "'}` or `" + (c == '>' ? "&gt;" : "&rbrace;") + "`?");
-    }
+    report(position_, std::string("Unexpected token '") + c + "'. Did you mean `{'" + c +
+                          "'}` or `" + (c == '>' ? "&gt;" : "&rbrace;") + "`?");
     ++position_;
   }
   current_.raw = source_.substr(start, position_ - start);
