@@ -12,51 +12,54 @@
 
 namespace vorn::semantic {
 
-template <class T>
-class ArenaVector {
+template <class T> class ArenaVector {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
- public:
-  explicit ArenaVector(Arena& arena, size_t capacity = 16) : arena_(&arena) { reserve(capacity); }
+public:
+  explicit ArenaVector(Arena &arena, size_t capacity = 16) : arena_(&arena) { reserve(capacity); }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T& operator[](size_t i) { return data_[i]; }
-  const T& operator[](size_t i) const { return data_[i]; }
-  T* begin() { return data_; }
-  T* end() { return data_ + size_; }
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
+  T &operator[](size_t i) { return data_[i]; }
+  const T &operator[](size_t i) const { return data_[i]; }
+  T *begin() { return data_; }
+  T *end() { return data_ + size_; }
+  const T *begin() const { return data_; }
+  const T *end() const { return data_ + size_; }
   std::span<const T> span() const { return {data_, size_}; }
 
-  T& back() { return data_[size_ - 1]; }
+  T &back() { return data_[size_ - 1]; }
   void pop_back() { --size_; }
 
-  void push_back(const T& value) {
-    if (size_ == capacity_) reserve(capacity_ * 2);
+  void push_back(const T &value) {
+    if (size_ == capacity_)
+      reserve(capacity_ * 2);
     data_[size_++] = value;
   }
 
   // Sets every element to `value`; for tables sized once and then probed.
-  void assign(size_t count, const T& value) {
+  void assign(size_t count, const T &value) {
     reserve(count);
-    for (size_t i = 0; i < count; ++i) data_[i] = value;
+    for (size_t i = 0; i < count; ++i)
+      data_[i] = value;
     size_ = count;
   }
 
   void reserve(size_t capacity) {
-    if (capacity <= capacity_) return;
-    T* grown = arena_->allocate_array<T>(capacity);
-    if (size_ > 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(T));
+    if (capacity <= capacity_)
+      return;
+    T *grown = arena_->allocate_array<T>(capacity);
+    if (size_ > 0)
+      std::memcpy(static_cast<void *>(grown), data_, size_ * sizeof(T));
     data_ = grown;
     capacity_ = capacity;
   }
 
- private:
-  Arena* arena_;
-  T* data_ = nullptr;
+private:
+  Arena *arena_;
+  T *data_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;
 };
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

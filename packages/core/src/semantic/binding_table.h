@@ -13,12 +13,13 @@ namespace vorn::semantic {
 enum class Meaning : uint8_t { Value = 0, Type = 1, Namespace = 2 };
 
 class BindingTable {
- public:
+public:
   static constexpr uint32_t kAbsent = UINT32_MAX;
 
-  BindingTable(Arena& arena, size_t expected) : arena_(&arena), slots_(arena, 0) {
+  BindingTable(Arena &arena, size_t expected) : arena_(&arena), slots_(arena, 0) {
     size_t slots = 16;
-    while (slots < expected * 2) slots *= 2;
+    while (slots < expected * 2)
+      slots *= 2;
     slots_.assign(slots, Entry{});
   }
 
@@ -29,9 +30,11 @@ class BindingTable {
   uint32_t find(uint64_t key) const {
     size_t mask = slots_.size() - 1;
     for (size_t i = index(key, mask);; i = (i + 1) & mask) {
-      const Entry& slot = slots_[i];
-      if (slot.key == key) return slot.value;
-      if (slot.key == kEmpty) return kAbsent;
+      const Entry &slot = slots_[i];
+      if (slot.key == key)
+        return slot.value;
+      if (slot.key == kEmpty)
+        return kAbsent;
     }
   }
 
@@ -40,15 +43,17 @@ class BindingTable {
     size_t mask = slots_.size() - 1;
     size_t i = index(key, mask);
     for (; slots_[i].key != kEmpty; i = (i + 1) & mask) {
-      if (slots_[i].key == key) return slots_[i].value;
+      if (slots_[i].key == key)
+        return slots_[i].value;
     }
     slots_[i] = Entry{key, value};
-    if (++count_ * 2 > slots_.size()) grow();
+    if (++count_ * 2 > slots_.size())
+      grow();
     return value;
   }
 
- private:
-  static constexpr uint64_t kEmpty = UINT64_MAX;  // no scope has the number UINT32_MAX
+private:
+  static constexpr uint64_t kEmpty = UINT64_MAX; // no scope has the number UINT32_MAX
   struct Entry {
     uint64_t key = kEmpty;
     uint32_t value = 0;
@@ -63,17 +68,19 @@ class BindingTable {
     slots_ = ArenaVector<Entry>(*arena_, old.size() * 2);
     slots_.assign(old.size() * 2, Entry{});
     size_t mask = slots_.size() - 1;
-    for (const Entry& entry : old) {
-      if (entry.key == kEmpty) continue;
+    for (const Entry &entry : old) {
+      if (entry.key == kEmpty)
+        continue;
       size_t i = index(entry.key, mask);
-      while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+      while (slots_[i].key != kEmpty)
+        i = (i + 1) & mask;
       slots_[i] = entry;
     }
   }
 
-  Arena* arena_;
+  Arena *arena_;
   ArenaVector<Entry> slots_;
   size_t count_ = 0;
 };
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

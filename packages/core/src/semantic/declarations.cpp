@@ -15,13 +15,17 @@ constexpr uint32_t kLexical = kSymbolLet | kSymbolConst | kSymbolUsing | kSymbol
 // TypeScript's declaration merging (overloads, interfaces, namespaces with functions,
 // classes and enums).
 bool merges(uint32_t existing, uint32_t added) {
-  if (added & (kSymbolVar | kSymbolParameter | kSymbolCatchParameter)) return existing & kVarLike;
-  if (added & kSymbolFunction) return existing & (kVarLike | kSymbolNamespace);
-  if (added & kSymbolClass) return existing & (kSymbolNamespace | kSymbolInterface);
-  if (added & kSymbolEnum) return existing & (kSymbolEnum | kSymbolNamespace);
+  if (added & (kSymbolVar | kSymbolParameter | kSymbolCatchParameter))
+    return existing & kVarLike;
+  if (added & kSymbolFunction)
+    return existing & (kVarLike | kSymbolNamespace);
+  if (added & kSymbolClass)
+    return existing & (kSymbolNamespace | kSymbolInterface);
+  if (added & kSymbolEnum)
+    return existing & (kSymbolEnum | kSymbolNamespace);
   if (added & kSymbolNamespace) {
-    return existing & (kSymbolNamespace | kSymbolFunction | kSymbolClass | kSymbolEnum |
-                       kSymbolInterface);
+    return existing &
+           (kSymbolNamespace | kSymbolFunction | kSymbolClass | kSymbolEnum | kSymbolInterface);
   }
   if (added & kSymbolInterface) {
     return existing & (kSymbolInterface | kSymbolClass | kSymbolNamespace);
@@ -34,14 +38,17 @@ constexpr Meaning kMeanings[] = {Meaning::Value, Meaning::Type, Meaning::Namespa
 
 uint32_t meaning_flag(Meaning meaning) {
   switch (meaning) {
-    case Meaning::Value: return kSymbolValue;
-    case Meaning::Type: return kSymbolType;
-    case Meaning::Namespace: return kSymbolNamespaceMeaning;
+  case Meaning::Value:
+    return kSymbolValue;
+  case Meaning::Type:
+    return kSymbolType;
+  case Meaning::Namespace:
+    return kSymbolNamespaceMeaning;
   }
   return 0;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flags) {
   uint32_t symbol = static_cast<uint32_t>(symbol_flags_.size());
@@ -51,14 +58,14 @@ uint32_t ScopeBuilder::new_symbol(uint32_t scope, uint32_t offset, uint32_t flag
   return symbol;
 }
 
-ScopeBuilder::ScopeBinding* ScopeBuilder::find_binding(uint32_t scope, uint32_t name,
+ScopeBuilder::ScopeBinding *ScopeBuilder::find_binding(uint32_t scope, uint32_t name,
                                                        Meaning meaning) {
   uint32_t index = bindings_.find(BindingTable::key(scope, name, meaning));
   return index == BindingTable::kAbsent ? nullptr : &scope_bindings_[index];
 }
 
-ScopeBuilder::ScopeBinding& ScopeBuilder::bind(uint32_t scope, uint32_t name, Meaning meaning,
-                                               uint32_t symbol, bool& created) {
+ScopeBuilder::ScopeBinding &ScopeBuilder::bind(uint32_t scope, uint32_t name, Meaning meaning,
+                                               uint32_t symbol, bool &created) {
   uint32_t fresh = static_cast<uint32_t>(scope_bindings_.size());
   uint32_t index = bindings_.insert(BindingTable::key(scope, name, meaning), fresh);
   created = index == fresh;
@@ -70,12 +77,12 @@ ScopeBuilder::ScopeBinding& ScopeBuilder::bind(uint32_t scope, uint32_t name, Me
   return scope_bindings_[index];
 }
 
-uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags) {
+uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier *id, uint32_t flags) {
   id->symbol = declare(scope, id, id->name, flags);
   return id->symbol;
 }
 
-uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::string_view text,
+uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::string_view text,
                                uint32_t flags) {
   uint32_t name = names_.intern(text);
   // Most declarations bind a name in one meaning that is new in its scope: one probe settles
@@ -94,14 +101,16 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
   }
   uint32_t symbol = syntax::kNoSymbol;
   for (Meaning meaning : kMeanings) {
-    if (!(flags & meaning_flag(meaning))) continue;
-    ScopeBinding* binding = find_binding(scope, name, meaning);
+    if (!(flags & meaning_flag(meaning)))
+      continue;
+    ScopeBinding *binding = find_binding(scope, name, meaning);
     if (binding != nullptr && !binding->annex_b && merges(symbol_flags_[binding->symbol], flags)) {
       symbol = binding->symbol;
       break;
     }
   }
-  if (symbol == syntax::kNoSymbol) symbol = new_symbol(scope, name_node->start, 0);
+  if (symbol == syntax::kNoSymbol)
+    symbol = new_symbol(scope, name_node->start, 0);
   for (Meaning meaning : kMeanings) {
     if (flags & meaning_flag(meaning)) {
       claim_slot(scope, name, meaning, flags, symbol, name_node->start, text);
@@ -116,8 +125,9 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node* name_node, std::str
 bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags,
                               uint32_t symbol, uint32_t offset, std::string_view text) {
   bool created = false;
-  ScopeBinding& binding = bind(scope, name, meaning, symbol, created);
-  if (created || binding.symbol == symbol) return true;
+  ScopeBinding &binding = bind(scope, name, meaning, symbol, created);
+  if (created || binding.symbol == symbol)
+    return true;
   if (binding.annex_b) {
     binding.symbol = symbol;
     binding.annex_b = false;
@@ -142,73 +152,81 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
   }
   // A namespace yields its value slot to any other holder: a non-instantiated one only has
   // its namespace meaning.
-  if (flags & kSymbolNamespace) return false;
+  if (flags & kSymbolNamespace)
+    return false;
   binding.symbol = symbol;
   return true;
 }
 
 // A function declared in a block of sloppy code is also var-bound in the enclosing function
 // when that cannot clash with a lexical declaration, so calls after the block reach it.
-void ScopeBuilder::declare_block_function(syntax::BindingIdentifier* id) {
+void ScopeBuilder::declare_block_function(syntax::BindingIdentifier *id) {
   uint32_t symbol = declare(current_, id, kSymbolFunction | kSymbolValue);
-  if (strict()) return;
+  if (strict())
+    return;
   uint32_t name = names_.intern(id->name);
   uint32_t var_scope = scopes_[current_].var_scope;
   for (uint32_t s = scopes_[current_].parent; s != var_scope; s = scopes_[s].parent) {
-    if (find_binding(s, name, Meaning::Value) != nullptr) return;
+    if (find_binding(s, name, Meaning::Value) != nullptr)
+      return;
   }
   if (scopes_[var_scope].flags & kScopeFunctionBody) {
     uint32_t params = scopes_[var_scope].parent;
-    if (find_binding(params, name, Meaning::Value) != nullptr) return;
+    if (find_binding(params, name, Meaning::Value) != nullptr)
+      return;
   }
   bool created = false;
-  ScopeBinding& binding = bind(var_scope, name, Meaning::Value, symbol, created);
-  if (created) binding.annex_b = true;
+  ScopeBinding &binding = bind(var_scope, name, Meaning::Value, symbol, created);
+  if (created)
+    binding.annex_b = true;
 }
 
-void ScopeBuilder::declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags) {
+void ScopeBuilder::declare_pattern(syntax::Node *pattern, uint32_t scope, uint32_t flags) {
   using namespace syntax;
   switch (pattern->kind) {
-    case NodeKind::BindingIdentifier:
-      declare(scope, static_cast<BindingIdentifier*>(pattern), flags);
-      break;
-    case NodeKind::ObjectPattern:
-      for (Node* property : static_cast<ObjectPattern*>(pattern)->properties) {
-        if (auto* p = property->as<BindingProperty>()) {
-          if (p->computed) visit(p->key);
-          declare_pattern(p->value, scope, flags);
-        } else {
-          declare_pattern(property, scope, flags);
-        }
+  case NodeKind::BindingIdentifier:
+    declare(scope, static_cast<BindingIdentifier *>(pattern), flags);
+    break;
+  case NodeKind::ObjectPattern:
+    for (Node *property : static_cast<ObjectPattern *>(pattern)->properties) {
+      if (auto *p = property->as<BindingProperty>()) {
+        if (p->computed)
+          visit(p->key);
+        declare_pattern(p->value, scope, flags);
+      } else {
+        declare_pattern(property, scope, flags);
       }
-      break;
-    case NodeKind::ArrayPattern:
-      for (Node* element : static_cast<ArrayPattern*>(pattern)->elements) {
-        if (!element->is<Elision>()) declare_pattern(element, scope, flags);
-      }
-      break;
-    case NodeKind::AssignmentPattern: {
-      auto* p = static_cast<AssignmentPattern*>(pattern);
-      declare_pattern(p->left, scope, flags);
-      visit(p->right);
-      break;
     }
-    case NodeKind::RestElement:
-      declare_pattern(static_cast<RestElement*>(pattern)->argument, scope, flags);
-      break;
-    default:
-      visit(pattern);  // an assignment target where a binding was expected
-      break;
+    break;
+  case NodeKind::ArrayPattern:
+    for (Node *element : static_cast<ArrayPattern *>(pattern)->elements) {
+      if (!element->is<Elision>())
+        declare_pattern(element, scope, flags);
+    }
+    break;
+  case NodeKind::AssignmentPattern: {
+    auto *p = static_cast<AssignmentPattern *>(pattern);
+    declare_pattern(p->left, scope, flags);
+    visit(p->right);
+    break;
+  }
+  case NodeKind::RestElement:
+    declare_pattern(static_cast<RestElement *>(pattern)->argument, scope, flags);
+    break;
+  default:
+    visit(pattern); // an assignment target where a binding was expected
+    break;
   }
 }
 
-void ScopeBuilder::declare_parameters(const syntax::List<syntax::FormalParameter>& params) {
-  for (syntax::FormalParameter* param : params) {
-    for (syntax::Decorator* decorator : param->decorators) visit(decorator);
+void ScopeBuilder::declare_parameters(const syntax::List<syntax::FormalParameter> &params) {
+  for (syntax::FormalParameter *param : params) {
+    for (syntax::Decorator *decorator : param->decorators)
+      visit(decorator);
     declare_pattern(param->pattern, current_, kSymbolParameter | kSymbolValue);
     visit_opt(param->type_annotation);
     visit_opt(param->initializer);
   }
 }
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

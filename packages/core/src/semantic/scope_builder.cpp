@@ -17,29 +17,47 @@ enum class Action : uint8_t { Children, Skip, Reference, Special };
 
 constexpr std::array<Action, 256> make_actions() {
   std::array<Action, 256> actions{};
-  for (NodeKind kind :
-       {NodeKind::BindingIdentifier, NodeKind::BlockStatement, NodeKind::ForStatement,
-        NodeKind::ForInStatement, NodeKind::ForOfStatement, NodeKind::SwitchStatement,
-        NodeKind::CatchClause, NodeKind::VariableDeclaration, NodeKind::Function,
-        NodeKind::ArrowFunctionExpression, NodeKind::Class, NodeKind::StaticBlock,
-        NodeKind::ImportDeclaration, NodeKind::ExportNamedDeclaration,
-        NodeKind::ExportDefaultDeclaration, NodeKind::TSExportAssignment,
-        NodeKind::TSImportEqualsDeclaration, NodeKind::TSTypeAliasDeclaration,
-        NodeKind::TSInterfaceDeclaration, NodeKind::TSEnumDeclaration,
-        NodeKind::TSModuleDeclaration, NodeKind::TSFunctionType, NodeKind::TSConstructorType,
-        NodeKind::TSMethodSignature, NodeKind::TSCallSignature, NodeKind::TSConstructSignature,
-        NodeKind::TSIndexSignature, NodeKind::TSConditionalType, NodeKind::TSInferType,
-        NodeKind::TSMappedType, NodeKind::TSTypeParameter, NodeKind::TSQualifiedName}) {
+  for (NodeKind kind : {NodeKind::BindingIdentifier,
+                        NodeKind::BlockStatement,
+                        NodeKind::ForStatement,
+                        NodeKind::ForInStatement,
+                        NodeKind::ForOfStatement,
+                        NodeKind::SwitchStatement,
+                        NodeKind::CatchClause,
+                        NodeKind::VariableDeclaration,
+                        NodeKind::Function,
+                        NodeKind::ArrowFunctionExpression,
+                        NodeKind::Class,
+                        NodeKind::StaticBlock,
+                        NodeKind::ImportDeclaration,
+                        NodeKind::ExportNamedDeclaration,
+                        NodeKind::ExportDefaultDeclaration,
+                        NodeKind::TSExportAssignment,
+                        NodeKind::TSImportEqualsDeclaration,
+                        NodeKind::TSTypeAliasDeclaration,
+                        NodeKind::TSInterfaceDeclaration,
+                        NodeKind::TSEnumDeclaration,
+                        NodeKind::TSModuleDeclaration,
+                        NodeKind::TSFunctionType,
+                        NodeKind::TSConstructorType,
+                        NodeKind::TSMethodSignature,
+                        NodeKind::TSCallSignature,
+                        NodeKind::TSConstructSignature,
+                        NodeKind::TSIndexSignature,
+                        NodeKind::TSConditionalType,
+                        NodeKind::TSInferType,
+                        NodeKind::TSMappedType,
+                        NodeKind::TSTypeParameter,
+                        NodeKind::TSQualifiedName}) {
     actions[static_cast<uint8_t>(kind)] = Action::Special;
   }
   for (NodeKind kind :
        {NodeKind::IdentifierName, NodeKind::PrivateIdentifier, NodeKind::ThisExpression,
-        NodeKind::Super, NodeKind::StringLiteral, NodeKind::NumericLiteral,
-        NodeKind::BigIntLiteral, NodeKind::BooleanLiteral, NodeKind::NullLiteral,
-        NodeKind::RegExpLiteral, NodeKind::TemplateElement, NodeKind::Elision,
-        NodeKind::EmptyStatement, NodeKind::DebuggerStatement, NodeKind::JSXText,
-        NodeKind::JSXIdentifier, NodeKind::JSXEmptyExpression, NodeKind::TSKeywordType,
-        NodeKind::TSThisType}) {
+        NodeKind::Super, NodeKind::StringLiteral, NodeKind::NumericLiteral, NodeKind::BigIntLiteral,
+        NodeKind::BooleanLiteral, NodeKind::NullLiteral, NodeKind::RegExpLiteral,
+        NodeKind::TemplateElement, NodeKind::Elision, NodeKind::EmptyStatement,
+        NodeKind::DebuggerStatement, NodeKind::JSXText, NodeKind::JSXIdentifier,
+        NodeKind::JSXEmptyExpression, NodeKind::TSKeywordType, NodeKind::TSThisType}) {
     actions[static_cast<uint8_t>(kind)] = Action::Skip;
   }
   actions[static_cast<uint8_t>(NodeKind::IdentifierReference)] = Action::Reference;
@@ -47,72 +65,74 @@ constexpr std::array<Action, 256> make_actions() {
 }
 constexpr std::array<Action, 256> kActions = make_actions();
 
-bool is_use_strict(std::string_view source, Node* statement) {
-  auto* expression = statement->as<ExpressionStatement>();
-  if (expression == nullptr || !expression->is_directive) return false;
-  Node* literal = expression->expression;
+bool is_use_strict(std::string_view source, Node *statement) {
+  auto *expression = statement->as<ExpressionStatement>();
+  if (expression == nullptr || !expression->is_directive)
+    return false;
+  Node *literal = expression->expression;
   // The raw text decides: a directive spelled with escapes does not switch on strict mode.
   std::string_view raw = source.substr(literal->start, literal->end - literal->start);
   return raw == "\"use strict\"" || raw == "'use strict'";
 }
 
-bool has_use_strict(std::string_view source, const NodeList& body) {
-  for (Node* statement : body) {
-    auto* expression = statement->as<ExpressionStatement>();
-    if (expression == nullptr || !expression->is_directive) return false;
-    if (is_use_strict(source, statement)) return true;
+bool has_use_strict(std::string_view source, const NodeList &body) {
+  for (Node *statement : body) {
+    auto *expression = statement->as<ExpressionStatement>();
+    if (expression == nullptr || !expression->is_directive)
+      return false;
+    if (is_use_strict(source, statement))
+      return true;
   }
   return false;
 }
 
 // Defaults and computed keys in parameters give the body a var scope of its own, so that
 // body `var`s stay invisible to the parameter expressions.
-bool pattern_has_expression(Node* pattern) {
+bool pattern_has_expression(Node *pattern) {
   switch (pattern->kind) {
-    case NodeKind::AssignmentPattern: return true;
-    case NodeKind::RestElement:
-      return pattern_has_expression(static_cast<RestElement*>(pattern)->argument);
-    case NodeKind::ObjectPattern:
-      for (Node* property : static_cast<ObjectPattern*>(pattern)->properties) {
-        if (auto* p = property->as<BindingProperty>()) {
-          if (p->computed || pattern_has_expression(p->value)) return true;
-        } else if (pattern_has_expression(property)) {
+  case NodeKind::AssignmentPattern:
+    return true;
+  case NodeKind::RestElement:
+    return pattern_has_expression(static_cast<RestElement *>(pattern)->argument);
+  case NodeKind::ObjectPattern:
+    for (Node *property : static_cast<ObjectPattern *>(pattern)->properties) {
+      if (auto *p = property->as<BindingProperty>()) {
+        if (p->computed || pattern_has_expression(p->value))
           return true;
-        }
+      } else if (pattern_has_expression(property)) {
+        return true;
       }
-      return false;
-    case NodeKind::ArrayPattern:
-      for (Node* element : static_cast<ArrayPattern*>(pattern)->elements) {
-        if (pattern_has_expression(element)) return true;
-      }
-      return false;
-    default: return false;
+    }
+    return false;
+  case NodeKind::ArrayPattern:
+    for (Node *element : static_cast<ArrayPattern *>(pattern)->elements) {
+      if (pattern_has_expression(element))
+        return true;
+    }
+    return false;
+  default:
+    return false;
   }
 }
 
-bool has_parameter_expressions(const List<FormalParameter>& params) {
-  for (FormalParameter* param : params) {
-    if (param->initializer != nullptr || pattern_has_expression(param->pattern)) return true;
+bool has_parameter_expressions(const List<FormalParameter> &params) {
+  for (FormalParameter *param : params) {
+    if (param->initializer != nullptr || pattern_has_expression(param->pattern))
+      return true;
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Scopes and resolution
 
-ScopeBuilder::ScopeBuilder(Arena& arena, std::string_view source, SourceKind kind)
-    : arena_(arena),
-      source_(source),
-      kind_(kind),
-      names_(arena, source.size() / 128),
-      bindings_(arena, source.size() / 128),
-      scopes_(arena, source.size() / 256 + 4),
-      scope_bindings_(arena, source.size() / 128 + 16),
-      pending_(arena, source.size() / 32 + 16),
-      work_(arena, 256),
-      symbol_flags_(arena, source.size() / 128 + 16),
+ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind)
+    : arena_(arena), source_(source), kind_(kind), names_(arena, source.size() / 128),
+      bindings_(arena, source.size() / 128), scopes_(arena, source.size() / 256 + 4),
+      scope_bindings_(arena, source.size() / 128 + 16), pending_(arena, source.size() / 32 + 16),
+      work_(arena, 256), symbol_flags_(arena, source.size() / 128 + 16),
       symbol_offset_(arena, source.size() / 128 + 16),
       symbol_scope_(arena, source.size() / 128 + 16) {}
 
@@ -121,7 +141,8 @@ uint32_t ScopeBuilder::push_scope(uint8_t flags) {
   uint32_t var_scope = id;
   if (current_ != kNoScope) {
     flags |= scopes_[current_].flags & kScopeStrict;
-    if (!(flags & kScopeVarBoundary)) var_scope = scopes_[current_].var_scope;
+    if (!(flags & kScopeVarBoundary))
+      var_scope = scopes_[current_].var_scope;
   }
   scopes_.push_back(
       Scope{current_, var_scope, kNone, static_cast<uint32_t>(pending_.size()), flags});
@@ -142,23 +163,29 @@ void ScopeBuilder::resolve_pending(uint32_t scope) {
   }
 }
 
-void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
+void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding &binding) {
   uint32_t mark = scopes_[scope].pending_mark;
-  uint32_t* link = &names_.newest_pending(binding.name);
+  uint32_t *link = &names_.newest_pending(binding.name);
   while (*link != kNone && *link >= mark) {
-    PendingRef& pending = pending_[*link];
+    PendingRef &pending = pending_[*link];
     bool match = false;
     switch (pending.meaning) {
-      case RefMeaning::Value: match = binding.meaning == Meaning::Value; break;
-      case RefMeaning::Type: match = binding.meaning == Meaning::Type; break;
-      case RefMeaning::Namespace: match = binding.meaning == Meaning::Namespace; break;
-      case RefMeaning::Any:
-        // Value first, then type, then namespace, when the scope binds the name in several.
-        match = binding.meaning == Meaning::Value ||
-                (find_binding(scope, binding.name, Meaning::Value) == nullptr &&
-                 (binding.meaning == Meaning::Type ||
-                  find_binding(scope, binding.name, Meaning::Type) == nullptr));
-        break;
+    case RefMeaning::Value:
+      match = binding.meaning == Meaning::Value;
+      break;
+    case RefMeaning::Type:
+      match = binding.meaning == Meaning::Type;
+      break;
+    case RefMeaning::Namespace:
+      match = binding.meaning == Meaning::Namespace;
+      break;
+    case RefMeaning::Any:
+      // Value first, then type, then namespace, when the scope binds the name in several.
+      match = binding.meaning == Meaning::Value ||
+              (find_binding(scope, binding.name, Meaning::Value) == nullptr &&
+               (binding.meaning == Meaning::Type ||
+                find_binding(scope, binding.name, Meaning::Type) == nullptr));
+      break;
     }
     if (match) {
       pending.ref->symbol = binding.symbol;
@@ -169,15 +196,15 @@ void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding& binding) {
   }
 }
 
-void ScopeBuilder::add_reference(IdentifierReference* ref, RefMeaning meaning) {
+void ScopeBuilder::add_reference(IdentifierReference *ref, RefMeaning meaning) {
   ref->symbol = kNoSymbol;
-  uint32_t& newest = names_.newest_pending(names_.intern(ref->name));
+  uint32_t &newest = names_.newest_pending(names_.intern(ref->name));
   pending_.push_back(PendingRef{ref, newest, meaning});
   newest = static_cast<uint32_t>(pending_.size() - 1);
 }
 
-void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
-  if (auto* ref = name->as<IdentifierReference>()) {
+void ScopeBuilder::add_leftmost_reference(Node *name, RefMeaning meaning) {
+  if (auto *ref = name->as<IdentifierReference>()) {
     add_reference(ref, meaning);
   } else {
     visit(name);
@@ -185,18 +212,19 @@ void ScopeBuilder::add_leftmost_reference(Node* name, RefMeaning meaning) {
 }
 
 // `A.B.C`: only the leftmost name refers to anything; the chain may be long.
-void ScopeBuilder::visit_qualified_name(TSQualifiedName* node) {
-  Node* left = node->left;
-  while (auto* qualified = left->as<TSQualifiedName>()) left = qualified->left;
-  auto* ref = left->as<IdentifierReference>();
+void ScopeBuilder::visit_qualified_name(TSQualifiedName *node) {
+  Node *left = node->left;
+  while (auto *qualified = left->as<TSQualifiedName>())
+    left = qualified->left;
+  auto *ref = left->as<IdentifierReference>();
   if (ref != nullptr && ref->type_position) {
     add_reference(ref, RefMeaning::Namespace);
   } else {
-    visit(left);  // a value inside `typeof`, or an import type
+    visit(left); // a value inside `typeof`, or an import type
   }
 }
 
-void ScopeBuilder::run(Program& program) {
+void ScopeBuilder::run(Program &program) {
   uint8_t flags = kScopeVarBoundary;
   if (program.is_module || kind_.module_kind == ModuleKind::Module ||
       has_use_strict(source_, program.body)) {
@@ -216,16 +244,23 @@ void ScopeBuilder::run(Program& program) {
 // built with a loop (`a + b + c ...`), whose depth only the file's size would bound. Only
 // nodes with their own handler always recurse, and those the parser nests by recursion, under
 // its depth limit. Children on the stack are pushed in reverse so the walk keeps source order.
-void ScopeBuilder::visit(Node* node) {
+void ScopeBuilder::visit(Node *node) {
   switch (kActions[static_cast<uint8_t>(node->kind)]) {
-    case Action::Children: visit_children(node); break;
-    case Action::Skip: break;
-    case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(node)); break;
-    case Action::Special: visit_special(node); break;
+  case Action::Children:
+    visit_children(node);
+    break;
+  case Action::Skip:
+    break;
+  case Action::Reference:
+    add_plain_reference(static_cast<IdentifierReference *>(node));
+    break;
+  case Action::Special:
+    visit_special(node);
+    break;
   }
 }
 
-void ScopeBuilder::visit_children(Node* node) {
+void ScopeBuilder::visit_children(Node *node) {
   if (recursion_ >= kRecursionBudget) {
     size_t base = work_.size();
     push_children(node);
@@ -233,25 +268,37 @@ void ScopeBuilder::visit_children(Node* node) {
     return;
   }
   ++recursion_;
-  for_each_child(node, [this](Node* child) {
+  for_each_child(node, [this](Node *child) {
     switch (kActions[static_cast<uint8_t>(child->kind)]) {
-      case Action::Children: visit_children(child); break;
-      case Action::Skip: break;
-      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(child)); break;
-      case Action::Special: visit_special(child); break;
+    case Action::Children:
+      visit_children(child);
+      break;
+    case Action::Skip:
+      break;
+    case Action::Reference:
+      add_plain_reference(static_cast<IdentifierReference *>(child));
+      break;
+    case Action::Special:
+      visit_special(child);
+      break;
     }
   });
   --recursion_;
 }
 
 // References are taken at once: their order within the open scope does not matter.
-void ScopeBuilder::push_children(Node* node) {
+void ScopeBuilder::push_children(Node *node) {
   size_t first = work_.size();
-  for_each_child(node, [this](Node* child) {
+  for_each_child(node, [this](Node *child) {
     switch (kActions[static_cast<uint8_t>(child->kind)]) {
-      case Action::Skip: break;
-      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(child)); break;
-      default: work_.push_back(child); break;
+    case Action::Skip:
+      break;
+    case Action::Reference:
+      add_plain_reference(static_cast<IdentifierReference *>(child));
+      break;
+    default:
+      work_.push_back(child);
+      break;
     }
   });
   std::reverse(work_.begin() + first, work_.end());
@@ -259,127 +306,159 @@ void ScopeBuilder::push_children(Node* node) {
 
 void ScopeBuilder::drain_work(size_t base) {
   while (work_.size() > base) {
-    Node* node = work_.back();
+    Node *node = work_.back();
     work_.pop_back();
     switch (kActions[static_cast<uint8_t>(node->kind)]) {
-      case Action::Children: push_children(node); break;
-      case Action::Skip: break;
-      case Action::Reference: add_plain_reference(static_cast<IdentifierReference*>(node)); break;
-      case Action::Special: visit_special(node); break;
+    case Action::Children:
+      push_children(node);
+      break;
+    case Action::Skip:
+      break;
+    case Action::Reference:
+      add_plain_reference(static_cast<IdentifierReference *>(node));
+      break;
+    case Action::Special:
+      visit_special(node);
+      break;
     }
   }
 }
 
-void ScopeBuilder::visit_statements(const NodeList& body) {
-  for (Node* statement : body) visit(statement);
+void ScopeBuilder::visit_statements(const NodeList &body) {
+  for (Node *statement : body)
+    visit(statement);
 }
 
 // Kept out of line so that the frame of the recursive `visit` stays small.
-[[gnu::noinline]] void ScopeBuilder::visit_special(Node* node) {
+[[gnu::noinline]] void ScopeBuilder::visit_special(Node *node) {
   switch (node->kind) {
-    case NodeKind::BindingIdentifier:
-      // A binding site without a rule of its own binds in the scope where it stands.
-      declare(current_, static_cast<BindingIdentifier*>(node), kSymbolValue);
-      break;
-    case NodeKind::BlockStatement: visit_block(static_cast<BlockStatement*>(node)); break;
-    case NodeKind::ForStatement:
-      visit_for_head(node, static_cast<ForStatement*>(node)->init);
-      break;
-    case NodeKind::ForInStatement:
-      visit_for_head(node, static_cast<ForInStatement*>(node)->left);
-      break;
-    case NodeKind::ForOfStatement:
-      visit_for_head(node, static_cast<ForOfStatement*>(node)->left);
-      break;
-    case NodeKind::SwitchStatement: visit_switch(static_cast<SwitchStatement*>(node)); break;
-    case NodeKind::CatchClause: visit_catch(static_cast<CatchClause*>(node)); break;
-    case NodeKind::VariableDeclaration:
-      visit_variable_declaration(static_cast<VariableDeclaration*>(node));
-      break;
-    case NodeKind::Function: visit_function(static_cast<Function*>(node)); break;
-    case NodeKind::ArrowFunctionExpression:
-      visit_arrow(static_cast<ArrowFunctionExpression*>(node));
-      break;
-    case NodeKind::Class: visit_class(static_cast<Class*>(node)); break;
-    case NodeKind::StaticBlock: visit_static_block(static_cast<StaticBlock*>(node)); break;
-    case NodeKind::ImportDeclaration: visit_import(static_cast<ImportDeclaration*>(node)); break;
-    case NodeKind::ExportNamedDeclaration:
-      visit_export_named(static_cast<ExportNamedDeclaration*>(node));
-      break;
-    case NodeKind::ExportDefaultDeclaration:
-      add_leftmost_reference(static_cast<ExportDefaultDeclaration*>(node)->declaration,
-                             RefMeaning::Any);
-      break;
-    case NodeKind::TSExportAssignment:
-      add_leftmost_reference(static_cast<TSExportAssignment*>(node)->expression, RefMeaning::Any);
-      break;
-    case NodeKind::TSImportEqualsDeclaration:
-      visit_import_equals(static_cast<TSImportEqualsDeclaration*>(node));
-      break;
-    case NodeKind::TSTypeAliasDeclaration:
-      visit_type_alias(static_cast<TSTypeAliasDeclaration*>(node));
-      break;
-    case NodeKind::TSInterfaceDeclaration:
-      visit_interface(static_cast<TSInterfaceDeclaration*>(node));
-      break;
-    case NodeKind::TSEnumDeclaration: visit_enum(static_cast<TSEnumDeclaration*>(node)); break;
-    case NodeKind::TSModuleDeclaration:
-      visit_module(static_cast<TSModuleDeclaration*>(node));
-      break;
-    case NodeKind::TSFunctionType: {
-      auto* n = static_cast<TSFunctionType*>(node);
-      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
-      break;
-    }
-    case NodeKind::TSConstructorType: {
-      auto* n = static_cast<TSConstructorType*>(node);
-      visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
-      break;
-    }
-    case NodeKind::TSMethodSignature: {
-      auto* n = static_cast<TSMethodSignature*>(node);
-      visit(n->key);
-      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
-      break;
-    }
-    case NodeKind::TSCallSignature: {
-      auto* n = static_cast<TSCallSignature*>(node);
-      visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
-      break;
-    }
-    case NodeKind::TSConstructSignature: {
-      auto* n = static_cast<TSConstructSignature*>(node);
-      visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
-      break;
-    }
-    case NodeKind::TSIndexSignature:
-      visit_index_signature(static_cast<TSIndexSignature*>(node));
-      break;
-    case NodeKind::TSConditionalType:
-      visit_conditional_type(static_cast<TSConditionalType*>(node));
-      break;
-    case NodeKind::TSInferType: visit_infer_type(static_cast<TSInferType*>(node)); break;
-    case NodeKind::TSMappedType: visit_mapped_type(static_cast<TSMappedType*>(node)); break;
-    case NodeKind::TSTypeParameter:
-      visit_type_parameter(static_cast<TSTypeParameter*>(node), current_);
-      break;
-    case NodeKind::TSQualifiedName: visit_qualified_name(static_cast<TSQualifiedName*>(node)); break;
-    default: visit_children(node); break;
+  case NodeKind::BindingIdentifier:
+    // A binding site without a rule of its own binds in the scope where it stands.
+    declare(current_, static_cast<BindingIdentifier *>(node), kSymbolValue);
+    break;
+  case NodeKind::BlockStatement:
+    visit_block(static_cast<BlockStatement *>(node));
+    break;
+  case NodeKind::ForStatement:
+    visit_for_head(node, static_cast<ForStatement *>(node)->init);
+    break;
+  case NodeKind::ForInStatement:
+    visit_for_head(node, static_cast<ForInStatement *>(node)->left);
+    break;
+  case NodeKind::ForOfStatement:
+    visit_for_head(node, static_cast<ForOfStatement *>(node)->left);
+    break;
+  case NodeKind::SwitchStatement:
+    visit_switch(static_cast<SwitchStatement *>(node));
+    break;
+  case NodeKind::CatchClause:
+    visit_catch(static_cast<CatchClause *>(node));
+    break;
+  case NodeKind::VariableDeclaration:
+    visit_variable_declaration(static_cast<VariableDeclaration *>(node));
+    break;
+  case NodeKind::Function:
+    visit_function(static_cast<Function *>(node));
+    break;
+  case NodeKind::ArrowFunctionExpression:
+    visit_arrow(static_cast<ArrowFunctionExpression *>(node));
+    break;
+  case NodeKind::Class:
+    visit_class(static_cast<Class *>(node));
+    break;
+  case NodeKind::StaticBlock:
+    visit_static_block(static_cast<StaticBlock *>(node));
+    break;
+  case NodeKind::ImportDeclaration:
+    visit_import(static_cast<ImportDeclaration *>(node));
+    break;
+  case NodeKind::ExportNamedDeclaration:
+    visit_export_named(static_cast<ExportNamedDeclaration *>(node));
+    break;
+  case NodeKind::ExportDefaultDeclaration:
+    add_leftmost_reference(static_cast<ExportDefaultDeclaration *>(node)->declaration,
+                           RefMeaning::Any);
+    break;
+  case NodeKind::TSExportAssignment:
+    add_leftmost_reference(static_cast<TSExportAssignment *>(node)->expression, RefMeaning::Any);
+    break;
+  case NodeKind::TSImportEqualsDeclaration:
+    visit_import_equals(static_cast<TSImportEqualsDeclaration *>(node));
+    break;
+  case NodeKind::TSTypeAliasDeclaration:
+    visit_type_alias(static_cast<TSTypeAliasDeclaration *>(node));
+    break;
+  case NodeKind::TSInterfaceDeclaration:
+    visit_interface(static_cast<TSInterfaceDeclaration *>(node));
+    break;
+  case NodeKind::TSEnumDeclaration:
+    visit_enum(static_cast<TSEnumDeclaration *>(node));
+    break;
+  case NodeKind::TSModuleDeclaration:
+    visit_module(static_cast<TSModuleDeclaration *>(node));
+    break;
+  case NodeKind::TSFunctionType: {
+    auto *n = static_cast<TSFunctionType *>(node);
+    visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+    break;
+  }
+  case NodeKind::TSConstructorType: {
+    auto *n = static_cast<TSConstructorType *>(node);
+    visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
+    break;
+  }
+  case NodeKind::TSMethodSignature: {
+    auto *n = static_cast<TSMethodSignature *>(node);
+    visit(n->key);
+    visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+    break;
+  }
+  case NodeKind::TSCallSignature: {
+    auto *n = static_cast<TSCallSignature *>(node);
+    visit_signature(n->type_parameters, n->this_type, n->params, n->return_type);
+    break;
+  }
+  case NodeKind::TSConstructSignature: {
+    auto *n = static_cast<TSConstructSignature *>(node);
+    visit_signature(n->type_parameters, nullptr, n->params, n->return_type);
+    break;
+  }
+  case NodeKind::TSIndexSignature:
+    visit_index_signature(static_cast<TSIndexSignature *>(node));
+    break;
+  case NodeKind::TSConditionalType:
+    visit_conditional_type(static_cast<TSConditionalType *>(node));
+    break;
+  case NodeKind::TSInferType:
+    visit_infer_type(static_cast<TSInferType *>(node));
+    break;
+  case NodeKind::TSMappedType:
+    visit_mapped_type(static_cast<TSMappedType *>(node));
+    break;
+  case NodeKind::TSTypeParameter:
+    visit_type_parameter(static_cast<TSTypeParameter *>(node), current_);
+    break;
+  case NodeKind::TSQualifiedName:
+    visit_qualified_name(static_cast<TSQualifiedName *>(node));
+    break;
+  default:
+    visit_children(node);
+    break;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statements
 
-void ScopeBuilder::visit_block(BlockStatement* block) {
+void ScopeBuilder::visit_block(BlockStatement *block) {
   push_scope(0);
   visit_statements(block->body);
   pop_scope();
 }
 
 // `for (let i ...)` gets a scope for its head; loops over `var` or plain targets need none.
-void ScopeBuilder::visit_for_head(Node* node, Node* head) {
-  auto* declaration = head != nullptr ? head->as<VariableDeclaration>() : nullptr;
+void ScopeBuilder::visit_for_head(Node *node, Node *head) {
+  auto *declaration = head != nullptr ? head->as<VariableDeclaration>() : nullptr;
   if (declaration == nullptr || declaration->variable_kind == VariableKind::Var) {
     visit_children(node);
     return;
@@ -389,14 +468,15 @@ void ScopeBuilder::visit_for_head(Node* node, Node* head) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_switch(SwitchStatement* node) {
+void ScopeBuilder::visit_switch(SwitchStatement *node) {
   visit(node->discriminant);
-  push_scope(0);  // all cases share one block
-  for (SwitchCase* switch_case : node->cases) visit_children(switch_case);
+  push_scope(0); // all cases share one block
+  for (SwitchCase *switch_case : node->cases)
+    visit_children(switch_case);
   pop_scope();
 }
 
-void ScopeBuilder::visit_catch(CatchClause* node) {
+void ScopeBuilder::visit_catch(CatchClause *node) {
   push_scope(0);
   if (node->param != nullptr) {
     declare_pattern(node->param, current_, kSymbolCatchParameter | kSymbolValue);
@@ -406,20 +486,26 @@ void ScopeBuilder::visit_catch(CatchClause* node) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_variable_declaration(VariableDeclaration* node) {
+void ScopeBuilder::visit_variable_declaration(VariableDeclaration *node) {
   uint32_t flags = kSymbolValue;
   uint32_t scope = current_;
   switch (node->variable_kind) {
-    case VariableKind::Var:
-      flags |= kSymbolVar;
-      scope = scopes_[current_].var_scope;
-      break;
-    case VariableKind::Let: flags |= kSymbolLet; break;
-    case VariableKind::Const: flags |= kSymbolConst; break;
-    case VariableKind::Using:
-    case VariableKind::AwaitUsing: flags |= kSymbolUsing; break;
+  case VariableKind::Var:
+    flags |= kSymbolVar;
+    scope = scopes_[current_].var_scope;
+    break;
+  case VariableKind::Let:
+    flags |= kSymbolLet;
+    break;
+  case VariableKind::Const:
+    flags |= kSymbolConst;
+    break;
+  case VariableKind::Using:
+  case VariableKind::AwaitUsing:
+    flags |= kSymbolUsing;
+    break;
   }
-  for (VariableDeclarator* declarator : node->declarations) {
+  for (VariableDeclarator *declarator : node->declarations) {
     declare_pattern(declarator->id, scope, flags);
     visit_opt(declarator->type_annotation);
     visit_opt(declarator->init);
@@ -429,7 +515,7 @@ void ScopeBuilder::visit_variable_declaration(VariableDeclaration* node) {
 // ---------------------------------------------------------------------------------------------
 // Functions and classes
 
-void ScopeBuilder::visit_function(Function* node) {
+void ScopeBuilder::visit_function(Function *node) {
   if (node->id == nullptr) {
     visit_function_scope(node);
     return;
@@ -451,9 +537,10 @@ void ScopeBuilder::visit_function(Function* node) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_function_scope(Function* node) {
+void ScopeBuilder::visit_function_scope(Function *node) {
   uint8_t flags = kScopeVarBoundary;
-  if (node->body != nullptr && has_use_strict(source_, node->body->body)) flags |= kScopeStrict;
+  if (node->body != nullptr && has_use_strict(source_, node->body->body))
+    flags |= kScopeStrict;
   push_scope(flags);
   visit_opt(node->type_parameters);
   visit_opt(node->this_type);
@@ -461,17 +548,20 @@ void ScopeBuilder::visit_function_scope(Function* node) {
   visit_opt(node->return_type);
   if (node->body != nullptr) {
     bool own_body_scope = has_parameter_expressions(node->params);
-    if (own_body_scope) push_scope(kScopeVarBoundary | kScopeFunctionBody);
+    if (own_body_scope)
+      push_scope(kScopeVarBoundary | kScopeFunctionBody);
     visit_statements(node->body->body);
-    if (own_body_scope) pop_scope();
+    if (own_body_scope)
+      pop_scope();
   }
   pop_scope();
 }
 
-void ScopeBuilder::visit_arrow(ArrowFunctionExpression* node) {
-  auto* block = node->expression ? nullptr : node->body->as<BlockStatement>();
+void ScopeBuilder::visit_arrow(ArrowFunctionExpression *node) {
+  auto *block = node->expression ? nullptr : node->body->as<BlockStatement>();
   uint8_t flags = kScopeVarBoundary;
-  if (block != nullptr && has_use_strict(source_, block->body)) flags |= kScopeStrict;
+  if (block != nullptr && has_use_strict(source_, block->body))
+    flags |= kScopeStrict;
   push_scope(flags);
   visit_opt(node->type_parameters);
   declare_parameters(node->params);
@@ -480,17 +570,20 @@ void ScopeBuilder::visit_arrow(ArrowFunctionExpression* node) {
     visit(node->body);
   } else {
     bool own_body_scope = has_parameter_expressions(node->params);
-    if (own_body_scope) push_scope(kScopeVarBoundary | kScopeFunctionBody);
+    if (own_body_scope)
+      push_scope(kScopeVarBoundary | kScopeFunctionBody);
     visit_statements(block->body);
-    if (own_body_scope) pop_scope();
+    if (own_body_scope)
+      pop_scope();
   }
   pop_scope();
 }
 
 // A class declaration binds its name where it stands, and its body sees that binding; a class
 // expression's name is visible only inside. Decorators of the class are outside its scope.
-void ScopeBuilder::visit_class(Class* node) {
-  for (Decorator* decorator : node->decorators) visit(decorator);
+void ScopeBuilder::visit_class(Class *node) {
+  for (Decorator *decorator : node->decorators)
+    visit(decorator);
   if (node->id != nullptr && !node->is_expression) {
     declare(current_, node->id, kSymbolClass | kSymbolValue | kSymbolType);
   }
@@ -501,12 +594,14 @@ void ScopeBuilder::visit_class(Class* node) {
   visit_opt(node->type_parameters);
   visit_opt(node->super_class);
   visit_opt(node->super_type_arguments);
-  for (Node* heritage : node->implements) visit(heritage);
-  for (Node* member : node->body) visit(member);
+  for (Node *heritage : node->implements)
+    visit(heritage);
+  for (Node *member : node->body)
+    visit(member);
   pop_scope();
 }
 
-void ScopeBuilder::visit_static_block(StaticBlock* node) {
+void ScopeBuilder::visit_static_block(StaticBlock *node) {
   push_scope(kScopeVarBoundary);
   visit_statements(node->body);
   pop_scope();
@@ -515,50 +610,58 @@ void ScopeBuilder::visit_static_block(StaticBlock* node) {
 // ---------------------------------------------------------------------------------------------
 // Modules
 
-void ScopeBuilder::visit_import(ImportDeclaration* node) {
+void ScopeBuilder::visit_import(ImportDeclaration *node) {
   uint32_t flags = kSymbolImport | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
-  if (node->is_type) flags |= kSymbolTypeOnlyImport;
-  for (Node* specifier : node->specifiers) {
-    BindingIdentifier* local = nullptr;
+  if (node->is_type)
+    flags |= kSymbolTypeOnlyImport;
+  for (Node *specifier : node->specifiers) {
+    BindingIdentifier *local = nullptr;
     uint32_t specifier_flags = flags;
-    if (auto* named = specifier->as<ImportSpecifier>()) {
+    if (auto *named = specifier->as<ImportSpecifier>()) {
       local = named->local;
-      if (named->is_type) specifier_flags |= kSymbolTypeOnlyImport;
-    } else if (auto* default_specifier = specifier->as<ImportDefaultSpecifier>()) {
+      if (named->is_type)
+        specifier_flags |= kSymbolTypeOnlyImport;
+    } else if (auto *default_specifier = specifier->as<ImportDefaultSpecifier>()) {
       local = default_specifier->local;
-    } else if (auto* namespace_specifier = specifier->as<ImportNamespaceSpecifier>()) {
+    } else if (auto *namespace_specifier = specifier->as<ImportNamespaceSpecifier>()) {
       // A module object is a value and a namespace, never a type: `ns: Request` with
       // `import * as Request` names a type declared elsewhere.
       local = namespace_specifier->local;
       specifier_flags &= ~uint32_t(kSymbolType);
     }
-    if (local != nullptr) declare(current_, local, specifier_flags);
+    if (local != nullptr)
+      declare(current_, local, specifier_flags);
   }
 }
 
 // `export { a as b }` without a source refers to local bindings of any meaning.
-void ScopeBuilder::visit_export_named(ExportNamedDeclaration* node) {
+void ScopeBuilder::visit_export_named(ExportNamedDeclaration *node) {
   visit_opt(node->declaration);
-  if (node->source != nullptr) return;
-  for (ExportSpecifier* specifier : node->specifiers) {
-    if (auto* ref = specifier->local->as<IdentifierReference>()) {
+  if (node->source != nullptr)
+    return;
+  for (ExportSpecifier *specifier : node->specifiers) {
+    if (auto *ref = specifier->local->as<IdentifierReference>()) {
       add_reference(ref, RefMeaning::Any);
     }
   }
 }
 
-void ScopeBuilder::visit_import_equals(TSImportEqualsDeclaration* node) {
+void ScopeBuilder::visit_import_equals(TSImportEqualsDeclaration *node) {
   uint32_t flags = kSymbolImportEquals | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning;
-  if (node->is_type) flags |= kSymbolTypeOnlyImport;
-  Node* name = node->module_reference;
+  if (node->is_type)
+    flags |= kSymbolTypeOnlyImport;
+  Node *name = node->module_reference;
   // `import fs = require("fs")` names a module object, which is no type.
-  if (name->is<TSExternalModuleReference>()) flags &= ~uint32_t(kSymbolType);
+  if (name->is<TSExternalModuleReference>())
+    flags &= ~uint32_t(kSymbolType);
   declare(current_, node->id, flags);
-  if (name->is<TSExternalModuleReference>()) return;
+  if (name->is<TSExternalModuleReference>())
+    return;
   // `import x = A.B.C`: A is a namespace; `import x = A` may alias anything named A.
   RefMeaning meaning = name->is<TSQualifiedName>() ? RefMeaning::Namespace : RefMeaning::Any;
-  while (auto* qualified = name->as<TSQualifiedName>()) name = qualified->left;
+  while (auto *qualified = name->as<TSQualifiedName>())
+    name = qualified->left;
   add_leftmost_reference(name, meaning);
 }
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

@@ -20,7 +20,7 @@ namespace vorn::semantic {
 enum ScopeFlag : uint8_t {
   kScopeStrict = 1,
   kScopeVarBoundary = 2,  // function, program, namespace, module block, static block
-  kScopeFunctionBody = 4,  // a body's own var scope, beside a parameter scope with defaults
+  kScopeFunctionBody = 4, // a body's own var scope, beside a parameter scope with defaults
 };
 
 // How a reference looks its name up: values, types, namespaces (the left of `A.B` in a type,
@@ -29,36 +29,36 @@ enum ScopeFlag : uint8_t {
 enum class RefMeaning : uint8_t { Value, Type, Namespace, Any };
 
 class ScopeBuilder {
- public:
+public:
   // Tables start at a size the source length suggests, so that most files never regrow them.
   // Vectors are reserved the same way; typical code has a reference every 50 bytes, a symbol
   // every 180 and a scope every 300.
-  ScopeBuilder(Arena& arena, std::string_view source, syntax::SourceKind kind);
+  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind);
 
-  void run(syntax::Program& program);
+  void run(syntax::Program &program);
   SemanticModel make_model() const;
   std::vector<std::string> take_errors() const;
 
- private:
+private:
   static constexpr uint32_t kNone = UINT32_MAX;
   struct Scope {
     uint32_t parent;
     uint32_t var_scope;
-    uint32_t last_binding;  // newest entry of scope_bindings_, kNone when empty
-    uint32_t pending_mark;  // references made from here on are inside the scope
+    uint32_t last_binding; // newest entry of scope_bindings_, kNone when empty
+    uint32_t pending_mark; // references made from here on are inside the scope
     uint8_t flags;
   };
   // One name bound in one meaning in one scope; the binding table points here.
   struct ScopeBinding {
     uint32_t name;
     uint32_t symbol;
-    uint32_t previous;  // the scope's next older binding
+    uint32_t previous; // the scope's next older binding
     Meaning meaning;
-    bool annex_b;  // the var-scoped copy of a sloppy block function: any declaration replaces it
+    bool annex_b; // the var-scoped copy of a sloppy block function: any declaration replaces it
   };
   struct PendingRef {
-    syntax::IdentifierReference* ref;
-    uint32_t previous;  // the next older unresolved reference of the same name
+    syntax::IdentifierReference *ref;
+    uint32_t previous; // the next older unresolved reference of the same name
     RefMeaning meaning;
   };
   struct Redeclaration {
@@ -70,69 +70,69 @@ class ScopeBuilder {
   uint32_t push_scope(uint8_t flags);
   void pop_scope();
   void resolve_pending(uint32_t scope);
-  void resolve_name(uint32_t scope, const ScopeBinding& binding);
-  ScopeBinding* find_binding(uint32_t scope, uint32_t name, Meaning meaning);
+  void resolve_name(uint32_t scope, const ScopeBinding &binding);
+  ScopeBinding *find_binding(uint32_t scope, uint32_t name, Meaning meaning);
   // The binding of the name in the scope, created for `symbol` if absent; `created` says which.
-  ScopeBinding& bind(uint32_t scope, uint32_t name, Meaning meaning, uint32_t symbol,
-                     bool& created);
-  void add_reference(syntax::IdentifierReference* ref, RefMeaning meaning);
-  void add_plain_reference(syntax::IdentifierReference* ref) {
+  ScopeBinding &bind(uint32_t scope, uint32_t name, Meaning meaning, uint32_t symbol,
+                     bool &created);
+  void add_reference(syntax::IdentifierReference *ref, RefMeaning meaning);
+  void add_plain_reference(syntax::IdentifierReference *ref) {
     add_reference(ref, ref->type_position ? RefMeaning::Type : RefMeaning::Value);
   }
-  void add_leftmost_reference(syntax::Node* name, RefMeaning meaning);
+  void add_leftmost_reference(syntax::Node *name, RefMeaning meaning);
   bool strict() const { return (scopes_[current_].flags & kScopeStrict) != 0; }
 
   // declarations
-  uint32_t declare(uint32_t scope, syntax::Node* name_node, std::string_view name,
-                   uint32_t flags);
-  uint32_t declare(uint32_t scope, syntax::BindingIdentifier* id, uint32_t flags);
-  bool claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags,
-                  uint32_t symbol, uint32_t offset, std::string_view text);
+  uint32_t declare(uint32_t scope, syntax::Node *name_node, std::string_view name, uint32_t flags);
+  uint32_t declare(uint32_t scope, syntax::BindingIdentifier *id, uint32_t flags);
+  bool claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags, uint32_t symbol,
+                  uint32_t offset, std::string_view text);
   uint32_t new_symbol(uint32_t scope, uint32_t offset, uint32_t flags);
-  void declare_block_function(syntax::BindingIdentifier* id);
-  void declare_pattern(syntax::Node* pattern, uint32_t scope, uint32_t flags);
-  void declare_parameters(const syntax::List<syntax::FormalParameter>& params);
+  void declare_block_function(syntax::BindingIdentifier *id);
+  void declare_pattern(syntax::Node *pattern, uint32_t scope, uint32_t flags);
+  void declare_parameters(const syntax::List<syntax::FormalParameter> &params);
 
   // the walk
-  void visit(syntax::Node* node);
-  void visit_opt(syntax::Node* node) {
-    if (node != nullptr) visit(node);
+  void visit(syntax::Node *node);
+  void visit_opt(syntax::Node *node) {
+    if (node != nullptr)
+      visit(node);
   }
-  void visit_children(syntax::Node* node);
-  void push_children(syntax::Node* node);
+  void visit_children(syntax::Node *node);
+  void push_children(syntax::Node *node);
   void drain_work(size_t base);
-  void visit_statements(const syntax::NodeList& body);
-  void visit_special(syntax::Node* node);
-  void visit_block(syntax::BlockStatement* block);
-  void visit_for_head(syntax::Node* node, syntax::Node* head);
-  void visit_switch(syntax::SwitchStatement* node);
-  void visit_catch(syntax::CatchClause* node);
-  void visit_variable_declaration(syntax::VariableDeclaration* node);
-  void visit_function(syntax::Function* node);
-  void visit_function_scope(syntax::Function* node);
-  void visit_arrow(syntax::ArrowFunctionExpression* node);
-  void visit_class(syntax::Class* node);
-  void visit_static_block(syntax::StaticBlock* node);
-  void visit_import(syntax::ImportDeclaration* node);
-  void visit_export_named(syntax::ExportNamedDeclaration* node);
-  void visit_import_equals(syntax::TSImportEqualsDeclaration* node);
-  void visit_qualified_name(syntax::TSQualifiedName* node);
+  void visit_statements(const syntax::NodeList &body);
+  void visit_special(syntax::Node *node);
+  void visit_block(syntax::BlockStatement *block);
+  void visit_for_head(syntax::Node *node, syntax::Node *head);
+  void visit_switch(syntax::SwitchStatement *node);
+  void visit_catch(syntax::CatchClause *node);
+  void visit_variable_declaration(syntax::VariableDeclaration *node);
+  void visit_function(syntax::Function *node);
+  void visit_function_scope(syntax::Function *node);
+  void visit_arrow(syntax::ArrowFunctionExpression *node);
+  void visit_class(syntax::Class *node);
+  void visit_static_block(syntax::StaticBlock *node);
+  void visit_import(syntax::ImportDeclaration *node);
+  void visit_export_named(syntax::ExportNamedDeclaration *node);
+  void visit_import_equals(syntax::TSImportEqualsDeclaration *node);
+  void visit_qualified_name(syntax::TSQualifiedName *node);
 
   // TypeScript declarations and type-level scopes
-  void visit_type_alias(syntax::TSTypeAliasDeclaration* node);
-  void visit_interface(syntax::TSInterfaceDeclaration* node);
-  void visit_enum(syntax::TSEnumDeclaration* node);
-  void visit_module(syntax::TSModuleDeclaration* node);
-  void visit_signature(syntax::Node* type_parameters, syntax::Node* this_type,
-                       const syntax::List<syntax::FormalParameter>& params,
-                       syntax::Node* return_type);
-  void visit_index_signature(syntax::TSIndexSignature* node);
-  void visit_conditional_type(syntax::TSConditionalType* node);
-  void visit_infer_type(syntax::TSInferType* node);
-  void visit_mapped_type(syntax::TSMappedType* node);
-  void visit_type_parameter(syntax::TSTypeParameter* node, uint32_t scope);
+  void visit_type_alias(syntax::TSTypeAliasDeclaration *node);
+  void visit_interface(syntax::TSInterfaceDeclaration *node);
+  void visit_enum(syntax::TSEnumDeclaration *node);
+  void visit_module(syntax::TSModuleDeclaration *node);
+  void visit_signature(syntax::Node *type_parameters, syntax::Node *this_type,
+                       const syntax::List<syntax::FormalParameter> &params,
+                       syntax::Node *return_type);
+  void visit_index_signature(syntax::TSIndexSignature *node);
+  void visit_conditional_type(syntax::TSConditionalType *node);
+  void visit_infer_type(syntax::TSInferType *node);
+  void visit_mapped_type(syntax::TSMappedType *node);
+  void visit_type_parameter(syntax::TSTypeParameter *node, uint32_t scope);
 
-  Arena& arena_;
+  Arena &arena_;
   std::string_view source_;
   syntax::SourceKind kind_;
   NameTable names_;
@@ -140,7 +140,7 @@ class ScopeBuilder {
   ArenaVector<Scope> scopes_;
   ArenaVector<ScopeBinding> scope_bindings_;
   ArenaVector<PendingRef> pending_;
-  ArenaVector<syntax::Node*> work_;  // nodes still to walk, innermost last
+  ArenaVector<syntax::Node *> work_; // nodes still to walk, innermost last
   // Plain nodes walked by recursion at the moment; a few hundred bytes of stack each.
   static constexpr uint32_t kRecursionBudget = 8192;
   uint32_t recursion_ = 0;
@@ -149,7 +149,7 @@ class ScopeBuilder {
   ArenaVector<uint32_t> symbol_scope_;
   std::vector<Redeclaration> redeclarations_;
   uint32_t current_ = kNoScope;
-  uint32_t infer_scope_ = kNoScope;  // where `infer X` declares: the innermost conditional type
+  uint32_t infer_scope_ = kNoScope; // where `infer X` declares: the innermost conditional type
 };
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

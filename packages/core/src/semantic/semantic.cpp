@@ -15,8 +15,9 @@ SemanticModel ScopeBuilder::make_model() const {
   model.symbol_flags = symbol_flags_.span();
   model.symbol_offset = symbol_offset_.span();
   model.symbol_scope = symbol_scope_.span();
-  uint32_t* parents = arena_.allocate_array<uint32_t>(scopes_.size());
-  for (size_t i = 0; i < scopes_.size(); ++i) parents[i] = scopes_[i].parent;
+  uint32_t *parents = arena_.allocate_array<uint32_t>(scopes_.size());
+  for (size_t i = 0; i < scopes_.size(); ++i)
+    parents[i] = scopes_[i].parent;
   model.scope_parent = {parents, scopes_.size()};
   return model;
 }
@@ -25,14 +26,15 @@ SemanticModel ScopeBuilder::make_model() const {
 // forward scan over the text serves all errors, however many there are.
 std::vector<std::string> ScopeBuilder::take_errors() const {
   std::vector<size_t> order(redeclarations_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
   std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
     return redeclarations_[a].offset < redeclarations_[b].offset;
   });
   std::vector<std::string> errors(redeclarations_.size());
   size_t line = 1, line_start = 0, scanned = 0;
   for (size_t index : order) {
-    const Redeclaration& redeclaration = redeclarations_[index];
+    const Redeclaration &redeclaration = redeclarations_[index];
     for (; scanned < redeclaration.offset; ++scanned) {
       if (source_[scanned] == '\n') {
         ++line;
@@ -46,7 +48,7 @@ std::vector<std::string> ScopeBuilder::take_errors() const {
   return errors;
 }
 
-SemanticResult analyze_scopes(Arena& arena, syntax::Program& program, std::string_view source,
+SemanticResult analyze_scopes(Arena &arena, syntax::Program &program, std::string_view source,
                               syntax::SourceKind kind) {
   ScopeBuilder builder(arena, source, kind);
   builder.run(program);
@@ -56,4 +58,4 @@ SemanticResult analyze_scopes(Arena& arena, syntax::Program& program, std::strin
   return result;
 }
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

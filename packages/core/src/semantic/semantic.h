@@ -23,22 +23,22 @@ enum SymbolFlag : uint32_t {
   kSymbolVar = 1u << 0,
   kSymbolLet = 1u << 1,
   kSymbolConst = 1u << 2,
-  kSymbolUsing = 1u << 3,  // `using` and `await using`
+  kSymbolUsing = 1u << 3, // `using` and `await using`
   kSymbolFunction = 1u << 4,
   kSymbolClass = 1u << 5,
   kSymbolParameter = 1u << 6,
   kSymbolCatchParameter = 1u << 7,
   kSymbolImport = 1u << 8,
-  kSymbolImportEquals = 1u << 9,  // `import x = ...`
+  kSymbolImportEquals = 1u << 9, // `import x = ...`
   kSymbolEnum = 1u << 10,
   kSymbolEnumMember = 1u << 11,
-  kSymbolNamespace = 1u << 12,  // namespaces and modules with an identifier name
+  kSymbolNamespace = 1u << 12, // namespaces and modules with an identifier name
   kSymbolTypeAlias = 1u << 13,
   kSymbolInterface = 1u << 14,
   kSymbolTypeParameter = 1u << 15,  // type parameters, `infer X`, mapped type keys
   kSymbolFunctionName = 1u << 16,   // the own name of a function expression
   kSymbolClassName = 1u << 17,      // the own name of a class expression
-  kSymbolTypeOnlyImport = 1u << 18,  // `import type`, `import { type x }`
+  kSymbolTypeOnlyImport = 1u << 18, // `import type`, `import { type x }`
   // Meanings: a value reference only resolves to value symbols, a type reference only to
   // type symbols, the left of a dotted type name (`N.T`) only to namespace symbols
   // (namespaces, enums, imports).
@@ -52,10 +52,10 @@ enum SymbolFlag : uint32_t {
 struct SemanticModel {
   uint32_t symbol_count = 0;
   uint32_t scope_count = 0;
-  std::span<const uint32_t> symbol_flags;   // SymbolFlag bits
-  std::span<const uint32_t> symbol_offset;  // start of the first declaring name
-  std::span<const uint32_t> symbol_scope;   // the scope whose table holds the symbol
-  std::span<const uint32_t> scope_parent;   // kNoScope for the program
+  std::span<const uint32_t> symbol_flags;  // SymbolFlag bits
+  std::span<const uint32_t> symbol_offset; // start of the first declaring name
+  std::span<const uint32_t> symbol_scope;  // the scope whose table holds the symbol
+  std::span<const uint32_t> scope_parent;  // kNoScope for the program
 
   bool has_flag(uint32_t symbol, uint32_t flag) const {
     return symbol < symbol_count && (symbol_flags[symbol] & flag) != 0;
@@ -64,10 +64,10 @@ struct SemanticModel {
 
 struct SemanticResult {
   SemanticModel model;
-  std::vector<std::string> errors;  // only errors that no valid program has
+  std::vector<std::string> errors; // only errors that no valid program has
 };
 
-SemanticResult analyze_scopes(Arena& arena, syntax::Program& program, std::string_view source,
+SemanticResult analyze_scopes(Arena &arena, syntax::Program &program, std::string_view source,
                               syntax::SourceKind kind);
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

@@ -7,7 +7,7 @@ namespace vorn::semantic {
 
 using namespace syntax;
 
-void ScopeBuilder::visit_type_alias(TSTypeAliasDeclaration* node) {
+void ScopeBuilder::visit_type_alias(TSTypeAliasDeclaration *node) {
   declare(current_, node->id, kSymbolTypeAlias | kSymbolType);
   if (node->type_parameters == nullptr) {
     visit(node->type);
@@ -19,26 +19,29 @@ void ScopeBuilder::visit_type_alias(TSTypeAliasDeclaration* node) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_interface(TSInterfaceDeclaration* node) {
+void ScopeBuilder::visit_interface(TSInterfaceDeclaration *node) {
   declare(current_, node->id, kSymbolInterface | kSymbolType);
   bool own_scope = node->type_parameters != nullptr;
   if (own_scope) {
     push_scope(0);
     visit(node->type_parameters);
   }
-  for (TSHeritage* heritage : node->extends) visit(heritage);
-  for (Node* member : node->body) visit(member);
-  if (own_scope) pop_scope();
+  for (TSHeritage *heritage : node->extends)
+    visit(heritage);
+  for (Node *member : node->body)
+    visit(member);
+  if (own_scope)
+    pop_scope();
 }
 
 // Members are visible to the initialisers of the enum (`B = A + 1`).
-void ScopeBuilder::visit_enum(TSEnumDeclaration* node) {
+void ScopeBuilder::visit_enum(TSEnumDeclaration *node) {
   declare(current_, node->id, kSymbolEnum | kSymbolValue | kSymbolType | kSymbolNamespaceMeaning);
   push_scope(0);
-  for (TSEnumMember* member : node->members) {
-    if (auto* name = member->id->as<IdentifierName>()) {
+  for (TSEnumMember *member : node->members) {
+    if (auto *name = member->id->as<IdentifierName>()) {
       declare(current_, name, name->name, kSymbolEnumMember | kSymbolValue);
-    } else if (auto* text = member->id->as<StringLiteral>()) {
+    } else if (auto *text = member->id->as<StringLiteral>()) {
       declare(current_, text, text->value, kSymbolEnumMember | kSymbolValue);
     } else {
       visit(member->id);
@@ -50,13 +53,14 @@ void ScopeBuilder::visit_enum(TSEnumDeclaration* node) {
 
 // `namespace A.B {}` nests: A's body is the declaration of B, which binds inside A.
 // Ambient modules (`declare module "m"`) and `declare global` bind no name.
-void ScopeBuilder::visit_module(TSModuleDeclaration* node) {
-  if (auto* id = node->id->as<BindingIdentifier>()) {
+void ScopeBuilder::visit_module(TSModuleDeclaration *node) {
+  if (auto *id = node->id->as<BindingIdentifier>()) {
     declare(current_, id, kSymbolNamespace | kSymbolValue | kSymbolNamespaceMeaning);
   }
-  if (node->body == nullptr) return;
+  if (node->body == nullptr)
+    return;
   push_scope(kScopeVarBoundary);
-  if (auto* block = node->body->as<TSModuleBlock>()) {
+  if (auto *block = node->body->as<TSModuleBlock>()) {
     visit_statements(block->body);
   } else {
     visit(node->body);
@@ -64,8 +68,8 @@ void ScopeBuilder::visit_module(TSModuleDeclaration* node) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_signature(Node* type_parameters, Node* this_type,
-                                   const List<FormalParameter>& params, Node* return_type) {
+void ScopeBuilder::visit_signature(Node *type_parameters, Node *this_type,
+                                   const List<FormalParameter> &params, Node *return_type) {
   push_scope(0);
   visit_opt(type_parameters);
   visit_opt(this_type);
@@ -74,7 +78,7 @@ void ScopeBuilder::visit_signature(Node* type_parameters, Node* this_type,
   pop_scope();
 }
 
-void ScopeBuilder::visit_index_signature(TSIndexSignature* node) {
+void ScopeBuilder::visit_index_signature(TSIndexSignature *node) {
   push_scope(0);
   declare_parameters(node->parameters);
   visit_opt(node->type_annotation);
@@ -82,7 +86,7 @@ void ScopeBuilder::visit_index_signature(TSIndexSignature* node) {
 }
 
 // `A extends infer U ? X : Y`: U is visible in the extends clause and in X, not in Y.
-void ScopeBuilder::visit_conditional_type(TSConditionalType* node) {
+void ScopeBuilder::visit_conditional_type(TSConditionalType *node) {
   visit(node->check_type);
   uint32_t outer_infer_scope = infer_scope_;
   push_scope(0);
@@ -94,11 +98,11 @@ void ScopeBuilder::visit_conditional_type(TSConditionalType* node) {
   visit(node->false_type);
 }
 
-void ScopeBuilder::visit_infer_type(TSInferType* node) {
+void ScopeBuilder::visit_infer_type(TSInferType *node) {
   visit_type_parameter(node->type_parameter, infer_scope_ != kNoScope ? infer_scope_ : current_);
 }
 
-void ScopeBuilder::visit_mapped_type(TSMappedType* node) {
+void ScopeBuilder::visit_mapped_type(TSMappedType *node) {
   push_scope(0);
   visit_type_parameter(node->type_parameter, current_);
   visit_opt(node->name_type);
@@ -106,10 +110,10 @@ void ScopeBuilder::visit_mapped_type(TSMappedType* node) {
   pop_scope();
 }
 
-void ScopeBuilder::visit_type_parameter(TSTypeParameter* node, uint32_t scope) {
+void ScopeBuilder::visit_type_parameter(TSTypeParameter *node, uint32_t scope) {
   declare(scope, node->name, kSymbolTypeParameter | kSymbolType);
   visit_opt(node->constraint);
   visit_opt(node->default_type);
 }
 
-}  // namespace vorn::semantic
+} // namespace vorn::semantic

@@ -8,12 +8,12 @@ namespace vorn::semantic::testing {
 namespace {
 
 struct SourceCase {
-  const char* name;
+  const char *name;
   Lang lang;
-  const char* source;
+  const char *source;
 };
 
-void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SourceCase &c, std::ostream *os) { *os << c.name; }
 
 class ValidRedeclaration : public ::testing::TestWithParam<SourceCase> {};
 
@@ -44,7 +44,8 @@ const SourceCase kValid[] = {
     {"static_block_var_and_outer_var", Lang::Script, "class C { static { var a; } } var a;"},
     {"inner_function_var", Lang::Script, "let x; function f() { var x; }"},
     {"label_and_variable", Lang::Script, "let a; a: for (;;) break a;"},
-    {"switch_cases_in_blocks", Lang::Script, "switch (x) { case 0: { let a; } case 1: { let a; } }"},
+    {"switch_cases_in_blocks", Lang::Script,
+     "switch (x) { case 0: { let a; } case 1: { let a; } }"},
     {"export_twice_under_new_names", Lang::Module, "const a = 1; export { a as b, a as c };"},
     {"interfaces_merge", Lang::Ts, "interface A { a: 1 } interface A { b: 1 }"},
     {"class_and_interface", Lang::Ts, "class A {} interface A { b: 1 }"},
@@ -71,21 +72,21 @@ const SourceCase kValid[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, ValidRedeclaration, ::testing::ValuesIn(kValid),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ErrorCase {
-  const char* name;
+  const char *name;
   Lang lang;
-  const char* source;
-  const char* error;
+  const char *source;
+  const char *error;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
 
 class InvalidRedeclaration : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(InvalidRedeclaration, ReportsTheSecondName) {
-  const ErrorCase& c = GetParam();
+  const ErrorCase &c = GetParam();
   Analyzed analyzed(c.source, c.lang);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
   ASSERT_EQ(analyzed.result.errors.size(), 1u);
@@ -94,7 +95,8 @@ TEST_P(InvalidRedeclaration, ReportsTheSecondName) {
 
 const ErrorCase kInvalid[] = {
     {"let_twice", Lang::Script, "let a; let a;", "1:12: Identifier 'a' has already been declared"},
-    {"let_then_var", Lang::Script, "let a; var a;", "1:12: Identifier 'a' has already been declared"},
+    {"let_then_var", Lang::Script, "let a; var a;",
+     "1:12: Identifier 'a' has already been declared"},
     {"var_then_const", Lang::Script, "var a; const a = 1;",
      "1:14: Identifier 'a' has already been declared"},
     {"const_then_function", Lang::Script, "const a = 1; function a() {}",
@@ -114,7 +116,7 @@ const ErrorCase kInvalid[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(InvalidRedeclarations, EachInSourceOrderWithItsLine) {
   Analyzed analyzed("let a;\nfunction f(b) {\n  let b;\n}\nvar a;\n", Lang::Script);
@@ -127,7 +129,7 @@ TEST(InvalidRedeclarations, EachInSourceOrderWithItsLine) {
 // Every binding identifier has a symbol whose recorded offset is that of its first
 // declaration, which is a binding identifier or an enum member name.
 TEST(Symbols, EveryBindingHasASymbol) {
-  const char* source =
+  const char *source =
       "import d, { a as b, type c } from 'm'; import * as ns from 'n';\n"
       "import eq = require('x');\n"
       "export default class K<T> extends B implements I { m<U>(p: U, { q, r: [s] }: any) {} }\n"
@@ -140,10 +142,10 @@ TEST(Symbols, EveryBindingHasASymbol) {
   Analyzed analyzed(source, Lang::Ts);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
   EXPECT_TRUE(analyzed.result.errors.empty()) << analyzed.result.errors[0];
-  const SemanticModel& model = analyzed.result.model;
+  const SemanticModel &model = analyzed.result.model;
   uint32_t bindings = 0;
-  std::function<void(syntax::Node*)> check = [&](syntax::Node* node) {
-    if (auto* id = node->as<syntax::BindingIdentifier>()) {
+  std::function<void(syntax::Node *)> check = [&](syntax::Node *node) {
+    if (auto *id = node->as<syntax::BindingIdentifier>()) {
       ++bindings;
       ASSERT_LT(id->symbol, model.symbol_count) << id->name;
       EXPECT_EQ(model.symbol_offset[id->symbol], id->start) << id->name;
@@ -158,7 +160,7 @@ TEST(Symbols, EveryBindingHasASymbol) {
 TEST(Symbols, MeaningsFollowTheDeclaration) {
   Analyzed analyzed("let v; type T = 1; class C {} interface I {} import m from 'm';", Lang::Ts);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
-  const SemanticModel& model = analyzed.result.model;
+  const SemanticModel &model = analyzed.result.model;
   ASSERT_EQ(model.symbol_count, 5u);
   const uint32_t both = kSymbolValue | kSymbolType;
   const uint32_t expected[] = {kSymbolLet | kSymbolValue, kSymbolTypeAlias | kSymbolType,
@@ -175,14 +177,18 @@ TEST(Symbols, MeaningsFollowTheDeclaration) {
 TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
   const int depth = static_cast<int>(syntax::kMaxNestingDepth) / 2;
   std::string blocks = "let x;";
-  for (int i = 0; i < depth; ++i) blocks += "{";
+  for (int i = 0; i < depth; ++i)
+    blocks += "{";
   blocks += "x;";
-  for (int i = 0; i < depth; ++i) blocks += "}";
+  for (int i = 0; i < depth; ++i)
+    blocks += "}";
   std::string calls = "let x; f(";
   // Each level is an arrow and a call: two nesting levels for the parser.
-  for (int i = 0; i < depth / 2; ++i) calls += "() => g(";
+  for (int i = 0; i < depth / 2; ++i)
+    calls += "() => g(";
   calls += "x";
-  for (int i = 0; i <= depth / 2; ++i) calls += ")";
+  for (int i = 0; i <= depth / 2; ++i)
+    calls += ")";
   // Left-leaning chains, which the parser builds with loops.
   const int links = depth;
   std::string sums = "let x; x", members = "let x; x", invocations = "let x; x";
@@ -191,10 +197,10 @@ TEST(DeepNesting, WalksWithoutExhaustingTheStack) {
     members += ".a";
     invocations += "()";
   }
-  for (const std::string& source : {blocks, calls, sums, members, invocations}) {
+  for (const std::string &source : {blocks, calls, sums, members, invocations}) {
     Analyzed analyzed(source, Lang::Script);
     ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
-    auto* ref = find_node_at<syntax::IdentifierReference>(
+    auto *ref = find_node_at<syntax::IdentifierReference>(
         analyzed.program, static_cast<uint32_t>(source.find("x", 6)));
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->symbol, 0u);
@@ -206,29 +212,29 @@ TEST(DeepNesting, HandBuiltChainFarBeyondTheParsersLimit) {
   using namespace syntax;
   Arena arena;
   std::string text = "x";
-  auto* id = arena.make<BindingIdentifier>();
+  auto *id = arena.make<BindingIdentifier>();
   id->name = "x";
-  auto* declarator = arena.make<VariableDeclarator>();
+  auto *declarator = arena.make<VariableDeclarator>();
   declarator->id = id;
-  auto* declaration = arena.make<VariableDeclaration>();
+  auto *declaration = arena.make<VariableDeclaration>();
   declaration->variable_kind = VariableKind::Let;
-  declaration->declarations = {arena.allocate_array<VariableDeclarator*>(1), 1};
+  declaration->declarations = {arena.allocate_array<VariableDeclarator *>(1), 1};
   declaration->declarations.items[0] = declarator;
-  auto* leftmost = arena.make<IdentifierReference>();
+  auto *leftmost = arena.make<IdentifierReference>();
   leftmost->name = "x";
-  Node* chain = leftmost;
+  Node *chain = leftmost;
   for (int i = 0; i < 500000; ++i) {
-    auto* sum = arena.make<BinaryExpression>();
-    auto* right = arena.make<IdentifierReference>();
+    auto *sum = arena.make<BinaryExpression>();
+    auto *right = arena.make<IdentifierReference>();
     right->name = "x";
     sum->left = chain;
     sum->right = right;
     chain = sum;
   }
-  auto* statement = arena.make<ExpressionStatement>();
+  auto *statement = arena.make<ExpressionStatement>();
   statement->expression = chain;
-  auto* program = arena.make<Program>();
-  program->body = {arena.allocate_array<Node*>(2), 2};
+  auto *program = arena.make<Program>();
+  program->body = {arena.allocate_array<Node *>(2), 2};
   program->body.items[0] = declaration;
   program->body.items[1] = statement;
   SemanticResult result = analyze_scopes(arena, *program, text, source_kind(Lang::Script));
@@ -237,5 +243,5 @@ TEST(DeepNesting, HandBuiltChainFarBeyondTheParsersLimit) {
   EXPECT_EQ(leftmost->symbol, 0u);
 }
 
-}  // namespace
-}  // namespace vorn::semantic::testing
+} // namespace
+} // namespace vorn::semantic::testing

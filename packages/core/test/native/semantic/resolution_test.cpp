@@ -6,29 +6,28 @@ namespace vorn::semantic::testing {
 namespace {
 
 struct ResolutionCase {
-  const char* name;
+  const char *name;
   Lang lang;
-  const char* source;
+  const char *source;
 };
 
-void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolutionCase &c, std::ostream *os) { *os << c.name; }
 
 class Resolution : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(Resolution, ReferenceFindsItsDeclaration) {
-  const ResolutionCase& c = GetParam();
+  const ResolutionCase &c = GetParam();
   Marked marked = strip_markers(c.source);
   Analyzed analyzed(marked.text, c.lang);
   ASSERT_TRUE(analyzed.parse_errors.empty()) << analyzed.parse_errors[0];
   EXPECT_TRUE(analyzed.result.errors.empty()) << analyzed.result.errors[0];
-  auto* ref = find_node_at<syntax::IdentifierReference>(analyzed.program, marked.reference);
+  auto *ref = find_node_at<syntax::IdentifierReference>(analyzed.program, marked.reference);
   ASSERT_NE(ref, nullptr) << "no identifier reference at the marker";
-  const SemanticModel& model = analyzed.result.model;
+  const SemanticModel &model = analyzed.result.model;
   if (!marked.declaration) {
-    EXPECT_EQ(ref->symbol, syntax::kNoSymbol) << "declared at "
-                                              << (ref->symbol < model.symbol_count
-                                                      ? model.symbol_offset[ref->symbol]
-                                                      : 0);
+    EXPECT_EQ(ref->symbol, syntax::kNoSymbol)
+        << "declared at "
+        << (ref->symbol < model.symbol_count ? model.symbol_offset[ref->symbol] : 0);
     return;
   }
   ASSERT_LT(ref->symbol, model.symbol_count) << "resolved as a global";
@@ -52,15 +51,13 @@ const ResolutionCase kJavaScript[] = {
     {"class_name_after_declaration", Lang::Script, "class ¤C {} new §C();"},
     {"class_expression_name_inside", Lang::Script,
      "const C = 1; const D = class ¤C { m() { return §C; } };"},
-    {"class_expression_name_not_outside", Lang::Script,
-     "const ¤C = 1; const D = class C {}; §C;"},
+    {"class_expression_name_not_outside", Lang::Script, "const ¤C = 1; const D = class C {}; §C;"},
     {"class_heritage_sees_outer", Lang::Script, "class ¤B {} class C extends §B {}"},
     {"class_field_sees_outer", Lang::Script, "const ¤a = 1; class C { x = §a; }"},
     {"computed_member_key", Lang::Script, "const ¤k = 'x'; class C { [§k]() {} }"},
     {"method_parameter", Lang::Script, "class C { m(¤a) { return §a; } }"},
     {"object_method_parameter", Lang::Script, "const o = { m(¤a) { return §a; } };"},
-    {"function_expression_name_inside", Lang::Script,
-     "const f = function ¤g() { return §g; };"},
+    {"function_expression_name_inside", Lang::Script, "const f = function ¤g() { return §g; };"},
     {"function_expression_name_not_outside", Lang::Script, "const f = function g() {}; §g;"},
     {"body_var_shadows_function_expression_name", Lang::Script,
      "const f = function g() { var ¤g; return §g; };"},
@@ -76,14 +73,12 @@ const ResolutionCase kJavaScript[] = {
     {"for_of_const", Lang::Script, "const x = 0; for (const ¤x of xs) §x;"},
     {"for_in_let", Lang::Script, "let x; for (let ¤x in o) { §x; }"},
     {"for_in_existing_target", Lang::Script, "let ¤x; for (§x in o) {}"},
-    {"switch_cases_share_block", Lang::Script,
-     "switch (k) { case 1: let ¤a; break; case 2: §a; }"},
+    {"switch_cases_share_block", Lang::Script, "switch (k) { case 1: let ¤a; break; case 2: §a; }"},
     {"default_sees_earlier_parameter", Lang::Script, "function f(¤a, b = §a) {}"},
     {"default_does_not_see_body_var", Lang::Script, "let ¤x; function f(a = §x) { var x; }"},
     {"body_var_beside_defaults_is_its_own", Lang::Script,
      "function f(a = 1) { var ¤a; return §a; }"},
-    {"body_var_merges_with_simple_parameter", Lang::Script,
-     "function f(¤a) { var a; return §a; }"},
+    {"body_var_merges_with_simple_parameter", Lang::Script, "function f(¤a) { var a; return §a; }"},
     {"arrow_parameter", Lang::Script, "const x = 1; const f = (¤x) => §x;"},
     {"arrow_default_sees_earlier", Lang::Script, "const f = (¤a, b = §a) => b;"},
     {"destructured_parameter", Lang::Script, "function f({ ¤a }) { return §a; }"},
@@ -137,8 +132,7 @@ const ResolutionCase kTypeScript[] = {
     {"function_type_parameter", Lang::Ts, "function f<¤T>(x: §T) {}"},
     {"type_parameter_in_body", Lang::Ts, "function f<¤T>() { let x: §T; }"},
     {"type_parameter_not_a_value", Lang::Ts, "const ¤T = 1; function f<T>() { return §T; }"},
-    {"value_parameter_beside_type_parameter", Lang::Ts,
-     "function f<T>(¤T: number) { return §T; }"},
+    {"value_parameter_beside_type_parameter", Lang::Ts, "function f<T>(¤T: number) { return §T; }"},
     {"typeof_is_value", Lang::Ts, "let ¤a = 1; type A = typeof §a;"},
     {"typeof_skips_type", Lang::Ts, "const ¤a = 1; { type a = string; let x: typeof §a; }"},
     {"class_as_type", Lang::Ts, "class ¤C {} let c: §C;"},
@@ -167,8 +161,7 @@ const ResolutionCase kTypeScript[] = {
      "const ¤N = 1; namespace N { export type X = 1; } §N;"},
     {"interface_merges", Lang::Ts, "interface ¤I { a: 1 } interface I { b: 2 } let x: §I;"},
     {"class_merges_with_interface", Lang::Ts, "interface ¤C { a: 1 } class C {} new §C();"},
-    {"function_overloads", Lang::Ts,
-     "function ¤f(a: string): void; function f(a: any) {} §f('');"},
+    {"function_overloads", Lang::Ts, "function ¤f(a: string): void; function f(a: any) {} §f('');"},
     {"declare_function", Lang::Ts, "declare function ¤f(): void; §f();"},
     {"declare_module_import", Lang::Ts,
      "declare module 'm' { import { ¤X } from 'x'; export const y: §X; }"},
@@ -184,7 +177,8 @@ const ResolutionCase kTypeScript[] = {
     {"qualified_name_skips_type_parameter", Lang::Ts,
      "import * as ¤Tool from 't'; interface H<Tool extends §Tool.Any> {}"},
     {"qualified_name_skips_infer", Lang::Ts,
-     "import * as ¤Rpc from 'r'; type A<T> = T extends infer Rpc ? Rpc extends §Rpc.Rpc ? 1 : 0 : 0;"},
+     "import * as ¤Rpc from 'r'; type A<T> = T extends infer Rpc ? Rpc extends §Rpc.Rpc ? 1 : 0 : "
+     "0;"},
     {"qualified_name_skips_interface", Lang::Ts,
      "namespace ¤N { export type X = 1; } { interface N {} let x: §N.X; }"},
     {"qualified_name_in_enum", Lang::Ts, "enum ¤E { A } let a: §E.A;"},
@@ -204,15 +198,12 @@ const ResolutionCase kTypeScript[] = {
     {"import_type", Lang::Ts, "import type { ¤X } from 'x'; let a: §X;"},
     {"typeof_import", Lang::Ts, "import ¤x from 'x'; type X = typeof §x;"},
     {"import_equals_require", Lang::Ts, "import ¤fs = require('fs'); §fs.readFileSync;"},
-    {"import_equals_entity", Lang::Ts,
-     "namespace ¤N { export const a = 1; } import x = §N.a;"},
+    {"import_equals_entity", Lang::Ts, "namespace ¤N { export const a = 1; } import x = §N.a;"},
     {"export_type_name", Lang::Ts, "interface ¤I {} export { §I };"},
     {"export_assignment", Lang::Ts, "interface ¤I {} export = §I;"},
-    {"parameter_property", Lang::Ts,
-     "class C { constructor(private ¤x: number) { §x; } }"},
+    {"parameter_property", Lang::Ts, "class C { constructor(private ¤x: number) { §x; } }"},
     {"decorator", Lang::Ts, "function ¤dec(...a: any[]) {} @§dec class C {}"},
-    {"member_decorator", Lang::Ts,
-     "function ¤dec(...a: any[]) {} class C { @§dec m() {} }"},
+    {"member_decorator", Lang::Ts, "function ¤dec(...a: any[]) {} class C { @§dec m() {} }"},
     {"as_expression_operand", Lang::Ts, "const ¤a = 1; (§a as any);"},
     {"declaration_file", Lang::Dts, "declare const ¤x: number; export default §x;"},
     {"tsx_value_skips_type_parameter", Lang::Tsx,
@@ -221,9 +212,9 @@ const ResolutionCase kTypeScript[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(JavaScript, Resolution, ::testing::ValuesIn(kJavaScript),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(TypeScript, Resolution, ::testing::ValuesIn(kTypeScript),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace vorn::semantic::testing
+} // namespace
+} // namespace vorn::semantic::testing

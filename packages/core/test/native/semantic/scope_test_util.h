@@ -19,13 +19,18 @@ enum class Lang { Script, Module, Jsx, Ts, Tsx, Dts };
 inline syntax::SourceKind source_kind(Lang lang) {
   using namespace syntax;
   switch (lang) {
-    case Lang::Script: return {Language::JavaScript, ModuleKind::CommonJS, false, Extension::Cjs};
-    case Lang::Module: return {Language::JavaScript, ModuleKind::Module, false, Extension::Mjs};
-    case Lang::Jsx: return {Language::JavaScript, ModuleKind::Unambiguous, true, Extension::Jsx};
-    case Lang::Ts: return {Language::TypeScript, ModuleKind::Unambiguous, false, Extension::Ts};
-    case Lang::Tsx: return {Language::TypeScript, ModuleKind::Unambiguous, true, Extension::Tsx};
-    case Lang::Dts:
-      return {Language::TypeScriptDeclaration, ModuleKind::Unambiguous, false, Extension::Ts};
+  case Lang::Script:
+    return {Language::JavaScript, ModuleKind::CommonJS, false, Extension::Cjs};
+  case Lang::Module:
+    return {Language::JavaScript, ModuleKind::Module, false, Extension::Mjs};
+  case Lang::Jsx:
+    return {Language::JavaScript, ModuleKind::Unambiguous, true, Extension::Jsx};
+  case Lang::Ts:
+    return {Language::TypeScript, ModuleKind::Unambiguous, false, Extension::Ts};
+  case Lang::Tsx:
+    return {Language::TypeScript, ModuleKind::Unambiguous, true, Extension::Tsx};
+  case Lang::Dts:
+    return {Language::TypeScriptDeclaration, ModuleKind::Unambiguous, false, Extension::Ts};
   }
   return {};
 }
@@ -54,15 +59,16 @@ inline Marked strip_markers(std::string_view source) {
 }
 
 // Iterative: the trees of long chains are far deeper than a test thread's stack.
-template <class T>
-T* find_node_at(syntax::Node* root, uint32_t start) {
-  std::vector<syntax::Node*> stack{root};
+template <class T> T *find_node_at(syntax::Node *root, uint32_t start) {
+  std::vector<syntax::Node *> stack{root};
   while (!stack.empty()) {
-    syntax::Node* node = stack.back();
+    syntax::Node *node = stack.back();
     stack.pop_back();
-    if (node->is<T>() && node->start == start) return static_cast<T*>(node);
-    syntax::for_each_child(node, [&](syntax::Node* child) {
-      if (child->start <= start && start <= child->end) stack.push_back(child);
+    if (node->is<T>() && node->start == start)
+      return static_cast<T *>(node);
+    syntax::for_each_child(node, [&](syntax::Node *child) {
+      if (child->start <= start && start <= child->end)
+        stack.push_back(child);
     });
   }
   return nullptr;
@@ -78,9 +84,9 @@ struct Analyzed {
   }
   Arena arena;
   std::string text;
-  syntax::Program* program = nullptr;
+  syntax::Program *program = nullptr;
   std::vector<std::string> parse_errors;
   SemanticResult result;
 };
 
-}  // namespace vorn::semantic::testing
+} // namespace vorn::semantic::testing
