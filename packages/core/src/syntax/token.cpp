@@ -1,5 +1,6 @@
-// Token spellings and keyword recognition. Keywords are found by their length and first letter
-// in a table built at compile time, then compared byte-wise: no hashing, no allocation.
+// Token spellings and keyword recognition. Keywords are found by their length, first and second
+// letter in a table built at compile time, then compared with one fixed-size compare: no hashing,
+// no allocation.
 #include "syntax/token.h"
 
 #include <algorithm>
