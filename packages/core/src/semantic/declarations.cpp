@@ -104,7 +104,7 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::str
     if (!(flags & meaning_flag(meaning)))
       continue;
     ScopeBinding *binding = find_binding(scope, name, meaning);
-    if (binding != nullptr && !binding->annex_b && merges(symbol_flags_[binding->symbol], flags)) {
+    if (binding != nullptr && !binding->web_compat && merges(symbol_flags_[binding->symbol], flags)) {
       symbol = binding->symbol;
       break;
     }
@@ -128,9 +128,9 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
   ScopeBinding &binding = bind(scope, name, meaning, symbol, created);
   if (created || binding.symbol == symbol)
     return true;
-  if (binding.annex_b) {
+  if (binding.web_compat) {
     binding.symbol = symbol;
-    binding.annex_b = false;
+    binding.web_compat = false;
     return true;
   }
   uint32_t existing = symbol_flags_[binding.symbol];
@@ -178,7 +178,7 @@ void ScopeBuilder::declare_block_function(syntax::BindingIdentifier *id) {
   bool created = false;
   ScopeBinding &binding = bind(var_scope, name, Meaning::Value, symbol, created);
   if (created)
-    binding.annex_b = true;
+    binding.web_compat = true;
 }
 
 void ScopeBuilder::declare_pattern(syntax::Node *pattern, uint32_t scope, uint32_t flags) {

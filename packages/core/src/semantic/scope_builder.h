@@ -54,7 +54,7 @@ private:
     uint32_t symbol;
     uint32_t previous; // the scope's next older binding
     Meaning meaning;
-    bool annex_b; // the var-scoped copy of a sloppy block function: any declaration replaces it
+    bool web_compat; // the var-scoped copy of a sloppy block function: any declaration replaces it
   };
   struct PendingRef {
     syntax::IdentifierReference *ref;
