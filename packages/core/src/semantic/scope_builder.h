@@ -24,8 +24,8 @@ enum ScopeFlag : uint8_t {
 };
 
 // How a reference looks its name up: values, types, namespaces (the left of `A.B` in a type,
-// which only namespaces, enums and imports can be), or either value or type (export lists,
-// `export =`, `import x = A`, where the name may stand for any of them).
+// which only namespaces, enums and imports can be), or any of them, value first (export lists,
+// `export default A`, `export = A`, `import x = A`, where the name may stand for any).
 enum class RefMeaning : uint8_t { Value, Type, Namespace, Any };
 
 class ScopeBuilder {
