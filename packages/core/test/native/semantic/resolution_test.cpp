@@ -211,6 +211,19 @@ const ResolutionCase kTypeScript[] = {
      "function C<T>(p: T) { return <§T text='a' />; }"},
 };
 
+// Lower-case and dashed element names are intrinsic: no reference, whatever is in scope.
+TEST(Jsx, IntrinsicNamesAreNoReferences) {
+  for (const char *source :
+       {"const div = 1; <§div />;", "const my = 1; <§my-el></my-el>;", "const a = 1; <§a:b />;"}) {
+    Marked marked = strip_markers(source);
+    Analyzed analyzed(marked.text, Lang::Jsx);
+    ASSERT_TRUE(analyzed.parse_errors.empty()) << source << ": " << analyzed.parse_errors[0];
+    EXPECT_EQ(find_node_at<syntax::IdentifierReference>(analyzed.program, marked.reference),
+              nullptr)
+        << source;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(JavaScript, Resolution, ::testing::ValuesIn(kJavaScript),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(TypeScript, Resolution, ::testing::ValuesIn(kTypeScript),
