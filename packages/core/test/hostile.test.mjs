@@ -15,7 +15,6 @@ import { outcome } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const modulePath = require.resolve('../index.js');
-const { compileSync } = require(modulePath);
 const FULL = process.env.VORN_HOSTILE_FULL === '1';
 const HEADER = 'import { useTranslations } from "@vorn-translate/react";\nconst t = useTranslations();\n';
 const DEEP = 100_000;
