@@ -129,13 +129,21 @@ describe('nesting 100,000 deep', { concurrency: 4 }, () => {
     ['type operators', 'ts', (n) => `let x: ${'keyof '.repeat(n)}A;`],
     ['tuple types', 'ts', (n) => `let x: ${'['.repeat(n)}A${']'.repeat(n)};`],
     ['mapped types', 'ts', (n) => `type X = ${'{ [K in '.repeat(n)}A${']: K }'.repeat(n)};`],
-    ['type arguments of calls', 'ts', (n) => `f<${'F<'.repeat(n)}A${'>'.repeat(n + 1)}();`],
+    // The parser stops reading `<` as type arguments of a call past some depth, so this one
+    // ends in an ordinary syntax error instead.
+    ['type arguments of calls', 'ts', (n) => `f<${'F<'.repeat(n)}A${'>'.repeat(n + 1)}();`, 'any'],
   ];
-  for (const [name, extension, source] of cases) {
+  for (const [name, extension, source, rejection = 'panic'] of cases) {
     test(`${name} (${extension}) is a parser error, not a crash`, async () => {
       const root = tree({ [`deep.${extension}`]: HEADER + source(DEEP) });
       const file = path.join(root, `deep.${extension}`);
-      assert.deepEqual(await isolated([`${root}/*.${extension}`]), panicked(file));
+      const result = await isolated([`${root}/*.${extension}`]);
+      if (rejection === 'panic') {
+        assert.deepEqual(result, panicked(file));
+      } else {
+        assert.equal(result.code, 'GenericFailure');
+        for (const line of result.message.split('\n')) assert.ok(line.startsWith(`${file}: `), line);
+      }
     });
   }
 });
