@@ -288,16 +288,6 @@ FormalParameter *Parser::parse_formal_parameter(bool allow_modifiers) {
   return finish(param);
 }
 
-BlockStatement *Parser::parse_function_body(Function *function) {
-  bool was_strict = ctx_.strict;
-  bool use_strict = false;
-  BlockStatement *body = parse_body_block(use_strict);
-  check_params(function->params, function->id, use_strict, was_strict,
-               function->function_kind != FunctionKind::Declaration &&
-                   function->function_kind != FunctionKind::Expression);
-  return body;
-}
-
 // A function body: `{`, the directive prologue, statements, `}`. A "use strict" directive
 // makes the rest of the body strict (the caller rechecks what came before).
 BlockStatement *Parser::parse_body_block(bool &use_strict) {

@@ -277,8 +277,6 @@ public:
   // The current token is `(`.
   ParamList parse_formal_parameters();
   FormalParameter *parse_formal_parameter(bool allow_modifiers);
-  // The current token is `{`; `function` gives the parameters for the strictness recheck.
-  BlockStatement *parse_function_body(Function *function);
 
   // Patterns (parse_pattern.cpp)
   Node *parse_binding_pattern(); // identifier, `{...}` or `[...]`
