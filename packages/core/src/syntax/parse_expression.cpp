@@ -321,49 +321,81 @@ Node *Parser::parse_binary_operand() {
   return parse_unary_expression();
 }
 
+// `expr as T`, `expr as const`, `expr satisfies T`; the current token is `as` or `satisfies`.
+Node *Parser::parse_type_operator_tail(Node *left, uint32_t start) {
+  bool is_as = at(TokenKind::As);
+  advance();
+  Node *type;
+  if (is_as && at(TokenKind::Const)) {
+    // `as const` reads as a reference to a type named `const`.
+    auto *name = make<IdentifierReference>(tok().start);
+    name->name = "const";
+    name->type_position = true;
+    advance();
+    auto *ref = make<TSTypeReference>(name->start);
+    ref->type_name = finish(name);
+    type = finish(ref);
+  } else {
+    type = parse_type();
+  }
+  if (is_as) {
+    auto *as = make<TSAsExpression>(start);
+    as->expression = left;
+    as->type = type;
+    return finish(as);
+  }
+  auto *sat = make<TSSatisfiesExpression>(start);
+  sat->expression = left;
+  sat->type = type;
+  return finish(sat);
+}
+
+// A binary or logical node for operator `k`; `??` may not meet `||` or `&&` unparenthesised.
+Node *Parser::make_binary(TokenKind k, Node *left, Node *right, uint32_t start) {
+  if (k != TokenKind::QuestionQuestion && k != TokenKind::PipePipe && k != TokenKind::AmpAmp) {
+    auto *binary = make<BinaryExpression>(start);
+    binary->op = binary_operator(k);
+    binary->left = left;
+    binary->right = right;
+    return finish(binary);
+  }
+  auto *logical = make<LogicalExpression>(start);
+  logical->op = k == TokenKind::QuestionQuestion ? LogicalOperator::Coalesce
+                : k == TokenKind::PipePipe       ? LogicalOperator::Or
+                                                 : LogicalOperator::And;
+  bool mixed = logical->op == LogicalOperator::Coalesce
+                   ? is_logical(left, LogicalOperator::Or, LogicalOperator::And) ||
+                         is_logical(right, LogicalOperator::Or, LogicalOperator::And)
+                   : is_logical(left, LogicalOperator::Coalesce, LogicalOperator::Coalesce) ||
+                         is_logical(right, LogicalOperator::Coalesce, LogicalOperator::Coalesce);
+  if (mixed) {
+    error_at(start, "'?"
+                    "?' cannot be mixed with '||' or '&&' without parentheses");
+    return left;
+  }
+  logical->left = left;
+  logical->right = right;
+  return finish(logical);
+}
+
+// Precedence climbing: operators binding tighter than `min_precedence` are taken here, left
+// to right; `**` is right-associative.
 Node *Parser::parse_binary(int min_precedence) {
   uint32_t start = tok().start;
   Node *left = parse_binary_operand();
   for (;;) {
     TokenKind k = kind();
     int precedence = binary_precedence(k);
-    if (precedence == 0)
+    if (precedence == 0 || (k == TokenKind::In && !ctx_.allow_in))
       break;
-    if (k == TokenKind::In && !ctx_.allow_in)
+    bool type_operator = k == TokenKind::As || k == TokenKind::Satisfies;
+    if (type_operator && (!typescript_ || tok().newline_before))
       break;
-    if ((k == TokenKind::As || k == TokenKind::Satisfies) &&
-        (!typescript_ || tok().newline_before)) {
-      break;
-    }
     bool right_assoc = k == TokenKind::StarStar;
     if (right_assoc ? precedence < min_precedence : precedence <= min_precedence)
       break;
-    if (k == TokenKind::As || k == TokenKind::Satisfies) {
-      advance();
-      Node *type;
-      if (k == TokenKind::As && at(TokenKind::Const)) {
-        // `as const` reads as a reference to a type named `const`.
-        auto *name = make<IdentifierReference>(tok().start);
-        name->name = "const";
-        name->type_position = true;
-        advance();
-        auto *ref = make<TSTypeReference>(name->start);
-        ref->type_name = finish(name);
-        type = finish(ref);
-      } else {
-        type = parse_type();
-      }
-      if (k == TokenKind::As) {
-        auto *as = make<TSAsExpression>(start);
-        as->expression = left;
-        as->type = type;
-        left = finish(as);
-      } else {
-        auto *sat = make<TSSatisfiesExpression>(start);
-        sat->expression = left;
-        sat->type = type;
-        left = finish(sat);
-      }
+    if (type_operator) {
+      left = parse_type_operator_tail(left, start);
       continue;
     }
     if (right_assoc && (left->is<UnaryExpression>() || left->is<AwaitExpression>() ||
@@ -383,32 +415,7 @@ Node *Parser::parse_binary(int min_precedence) {
     } else {
       right = parse_binary(precedence);
     }
-    if (k == TokenKind::QuestionQuestion || k == TokenKind::PipePipe || k == TokenKind::AmpAmp) {
-      auto *logical = make<LogicalExpression>(start);
-      logical->op = k == TokenKind::QuestionQuestion ? LogicalOperator::Coalesce
-                    : k == TokenKind::PipePipe       ? LogicalOperator::Or
-                                                     : LogicalOperator::And;
-      bool mixed =
-          logical->op == LogicalOperator::Coalesce
-              ? is_logical(left, LogicalOperator::Or, LogicalOperator::And) ||
-                    is_logical(right, LogicalOperator::Or, LogicalOperator::And)
-              : is_logical(left, LogicalOperator::Coalesce, LogicalOperator::Coalesce) ||
-                    is_logical(right, LogicalOperator::Coalesce, LogicalOperator::Coalesce);
-      if (mixed) {
-        error_at(start, "'?"
-                        "?' cannot be mixed with '||' or '&&' without parentheses");
-        return left;
-      }
-      logical->left = left;
-      logical->right = right;
-      left = finish(logical);
-    } else {
-      auto *binary = make<BinaryExpression>(start);
-      binary->op = binary_operator(k);
-      binary->left = left;
-      binary->right = right;
-      left = finish(binary);
-    }
+    left = make_binary(k, left, right, start);
   }
   return left;
 }

@@ -99,6 +99,59 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
   return finish(spec);
 }
 
+// `import type ...` (TypeScript; `import type from "m"` imports a default named `type`),
+// `import defer * as ns`, `import source x`: consumes the word when it is a modifier.
+void Parser::parse_import_modifier(ImportDeclaration *decl) {
+  if (tok().escaped)
+    return;
+  if (typescript_ && at(TokenKind::Type)) {
+    Token next = lexer_.peek();
+    bool type_only = next.kind == TokenKind::LBrace || next.kind == TokenKind::Star;
+    if (!type_only && is_identifier_like(next.kind)) {
+      if (next.kind != TokenKind::From) {
+        type_only = true;
+      } else {
+        // `import type from from "m"` and `import type from = require(...)` are type-only.
+        Snapshot saved = snapshot();
+        advance();
+        advance();
+        type_only = at(TokenKind::From) || at(TokenKind::Equal);
+        rewind(saved);
+      }
+    }
+    if (type_only) {
+      decl->is_type = true;
+      advance();
+    }
+  } else if (at(TokenKind::Defer) || at(TokenKind::Source)) {
+    Token next = lexer_.peek();
+    if ((at(TokenKind::Defer) && next.kind == TokenKind::Star) ||
+        (at(TokenKind::Source) && is_identifier_like(next.kind) && next.kind != TokenKind::From)) {
+      advance();
+    }
+  }
+}
+
+// `* as ns` or `{ a, b as c }`; the current token is `*` or `{`.
+void Parser::parse_import_bindings(ImportDeclaration *decl) {
+  if (at(TokenKind::Star)) {
+    uint32_t ns_start = tok().start;
+    advance();
+    expect(TokenKind::As);
+    auto *spec = make<ImportNamespaceSpecifier>(ns_start);
+    spec->local = parse_binding_identifier();
+    list_push(finish(spec));
+    return;
+  }
+  expect(TokenKind::LBrace);
+  while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
+    list_push(parse_import_specifier(decl->is_type));
+    if (!eat(TokenKind::Comma))
+      break;
+  }
+  expect(TokenKind::RBrace);
+}
+
 Node *Parser::parse_import_declaration(uint32_t start) {
   saw_module_syntax_ = true;
   if (!ctx_.module && !typescript_) {
@@ -113,34 +166,7 @@ Node *Parser::parse_import_declaration(uint32_t start) {
     semicolon();
     return finish(decl);
   }
-  // `import type ...` (TypeScript), `import defer * as ns`, `import source x`.
-  if (typescript_ && at(TokenKind::Type) && !tok().escaped) {
-    Token next = lexer_.peek();
-    bool type_only = next.kind == TokenKind::LBrace || next.kind == TokenKind::Star;
-    if (!type_only && is_identifier_like(next.kind)) {
-      if (next.kind != TokenKind::From) {
-        type_only = true;
-      } else {
-        // `import type from "m"` imports a default named `type`; `import type from from "m"`
-        // and `import type from = require(...)` are type-only.
-        Snapshot saved = snapshot();
-        advance();
-        advance();
-        type_only = at(TokenKind::From) || at(TokenKind::Equal);
-        rewind(saved);
-      }
-    }
-    if (type_only) {
-      decl->is_type = true;
-      advance();
-    }
-  } else if ((at(TokenKind::Defer) || at(TokenKind::Source)) && !tok().escaped) {
-    Token next = lexer_.peek();
-    if ((at(TokenKind::Defer) && next.kind == TokenKind::Star) ||
-        (at(TokenKind::Source) && is_identifier_like(next.kind) && next.kind != TokenKind::From)) {
-      advance();
-    }
-  }
+  parse_import_modifier(decl);
   size_t mark = list_mark();
   decl->has_specifiers = true;
   if (at_identifier()) {
@@ -162,24 +188,11 @@ Node *Parser::parse_import_declaration(uint32_t start) {
         error_expected("'*' or '{'");
         return decl;
       }
+      parse_import_bindings(decl);
     }
-  }
-  if (at(TokenKind::Star)) {
-    uint32_t ns_start = tok().start;
-    advance();
-    expect(TokenKind::As);
-    auto *spec = make<ImportNamespaceSpecifier>(ns_start);
-    spec->local = parse_binding_identifier();
-    list_push(finish(spec));
-  } else if (at(TokenKind::LBrace)) {
-    advance();
-    while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile)) {
-      list_push(parse_import_specifier(decl->is_type));
-      if (!eat(TokenKind::Comma))
-        break;
-    }
-    expect(TokenKind::RBrace);
-  } else if (list_mark() == mark) {
+  } else if (at(TokenKind::Star) || at(TokenKind::LBrace)) {
+    parse_import_bindings(decl);
+  } else {
     error_expected("an import clause");
     return decl;
   }

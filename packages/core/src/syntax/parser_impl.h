@@ -427,6 +427,8 @@ private:
   Node *parse_yield();
   Node *parse_await();
   Node *parse_binary(int min_precedence);
+  Node *parse_type_operator_tail(Node *left, uint32_t start);
+  Node *make_binary(TokenKind k, Node *left, Node *right, uint32_t start);
   Node *parse_binary_operand();
   Node *parse_call_tail(Node *expr, uint32_t start, bool allow_calls);
   Node *parse_member_access(Node *expr, uint32_t start, bool optional);
@@ -512,6 +514,8 @@ private:
   // Modules
   Node *parse_module_export_name();
   Node *parse_import_specifier(bool type_only_import);
+  void parse_import_modifier(ImportDeclaration *decl);
+  void parse_import_bindings(ImportDeclaration *decl);
   Node *parse_export_specifier(bool has_source_pending);
   StringLiteral *parse_module_source();
   Node *parse_export_named_rest(ExportNamedDeclaration *decl, bool type_only);

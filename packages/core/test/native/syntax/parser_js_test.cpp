@@ -265,6 +265,7 @@ const Reject kErrors[] = {
     {Kind::Cjs, "import.meta", "'import.meta' may appear only in a module"},
     {Kind::Mjs, "export { 'a' };", "A string export name needs a 'from' clause"},
     {Kind::Mjs, "import { 'a' } from 'm';", "local name of the import"},
+    {Kind::Mjs, "import a { b } from 'm';", "Expected 'from' but found '{'"},
     {Kind::Js, "switch (a) { default: default: }", "Multiple default clauses"},
     {Kind::Js, "try {}", "Expected 'catch' or 'finally'"},
     {Kind::Js, "x = { get a() {}, b }.", "Expected an identifier but found end of file"},
