@@ -115,7 +115,8 @@ Modifiers Parser::parse_modifiers(bool for_parameter) {
       break;
     case TokenKind::Static:
     case TokenKind::Accessor:
-      if (for_parameter)
+      // A second `static` is the member's name (`static static() {}`).
+      if (for_parameter || (k == TokenKind::Static && mods.is_static))
         return mods;
       typescript_only = false;
       break;
@@ -328,8 +329,13 @@ Node *Parser::parse_class_member() {
     advance();
     head.definite = true;
   }
-  if (at(TokenKind::LParen) || at(TokenKind::Less) || is_method)
+  if (at(TokenKind::LParen) || at(TokenKind::Less) || is_method) {
+    if (head.definite) {
+      error_at(prev_end_ - 1, "A definite assignment assertion '!' is not permitted on a method");
+      return head.key;
+    }
     return parse_class_method(head);
+  }
   return parse_class_field(head);
 }
 
