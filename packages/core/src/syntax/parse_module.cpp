@@ -45,7 +45,7 @@ List<ImportAttribute> Parser::parse_import_attributes_opt() {
 // of `type as ...` that TypeScript gives them.
 Node *Parser::parse_import_specifier(bool type_only_import) {
   uint32_t start = tok().start;
-  auto *spec = make<ImportSpecifier>(start);
+  auto *specifier = make<ImportSpecifier>(start);
   bool name_is_binding = at_identifier();
   Node *imported = parse_module_export_name();
   Node *local_name = imported;
@@ -62,7 +62,7 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
         Node *second_as = take_name();
         if (at_identifier_name()) {
           // `type as as x`: the type `as`, renamed to x
-          spec->is_type = true;
+          specifier->is_type = true;
           imported = first_as;
           local_name = take_name();
         } else {
@@ -74,11 +74,11 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
         local_name = take_name();
       } else {
         // `type as`: the type `as`
-        spec->is_type = true;
+        specifier->is_type = true;
         imported = local_name = first_as;
       }
     } else {
-      spec->is_type = true;
+      specifier->is_type = true;
       imported = local_name = take_name();
       if (eat(TokenKind::As))
         local_name = take_name();
@@ -86,7 +86,7 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
   } else if (eat(TokenKind::As)) {
     local_name = take_name();
   }
-  spec->imported = imported;
+  specifier->imported = imported;
   auto *local = make<BindingIdentifier>(local_name->start);
   local->end = local_name->end;
   if (auto *name = local_name->as<IdentifierName>(); name != nullptr && name_is_binding) {
@@ -95,8 +95,8 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
   } else {
     error_at(local_name->start, "Expected an identifier for the local name of the import");
   }
-  spec->local = local;
-  return finish(spec);
+  specifier->local = local;
+  return finish(specifier);
 }
 
 // `import type ...` (TypeScript; `import type from "m"` imports a default named `type`),
@@ -138,9 +138,9 @@ void Parser::parse_import_bindings(ImportDeclaration *decl) {
     uint32_t ns_start = tok().start;
     advance();
     expect(TokenKind::As);
-    auto *spec = make<ImportNamespaceSpecifier>(ns_start);
-    spec->local = parse_binding_identifier();
-    list_push(finish(spec));
+    auto *specifier = make<ImportNamespaceSpecifier>(ns_start);
+    specifier->local = parse_binding_identifier();
+    list_push(finish(specifier));
     return;
   }
   expect(TokenKind::LBrace);
@@ -180,9 +180,9 @@ Node *Parser::parse_import_declaration(uint32_t start) {
       scratch_.resize(mark);
       return parse_ts_import_equals(start, local, false, decl->is_type);
     }
-    auto *spec = make<ImportDefaultSpecifier>(local_start);
-    spec->local = local;
-    list_push(finish(spec));
+    auto *specifier = make<ImportDefaultSpecifier>(local_start);
+    specifier->local = local;
+    list_push(finish(specifier));
     if (eat(TokenKind::Comma)) {
       if (!at(TokenKind::Star) && !at(TokenKind::LBrace)) {
         error_expected("'*' or '{'");
@@ -212,7 +212,7 @@ Node *Parser::parse_import_declaration(uint32_t start) {
 // the caller once it knows whether a `from` clause follows.
 Node *Parser::parse_export_specifier(bool type_only_export) {
   uint32_t start = tok().start;
-  auto *spec = make<ExportSpecifier>(start);
+  auto *specifier = make<ExportSpecifier>(start);
   Node *local = parse_module_export_name();
   Node *exported = local;
   if (typescript_ && !type_only_export && local->is<IdentifierName>() &&
@@ -223,7 +223,7 @@ Node *Parser::parse_export_specifier(bool type_only_export) {
       if (at(TokenKind::As)) {
         Node *second_as = parse_module_export_name();
         if (at_identifier_name() || at(TokenKind::String)) {
-          spec->is_type = true;
+          specifier->is_type = true;
           local = first_as;
           exported = parse_module_export_name();
         } else {
@@ -232,11 +232,11 @@ Node *Parser::parse_export_specifier(bool type_only_export) {
       } else if (at_identifier_name() || at(TokenKind::String)) {
         exported = parse_module_export_name();
       } else {
-        spec->is_type = true;
+        specifier->is_type = true;
         local = exported = first_as;
       }
     } else {
-      spec->is_type = true;
+      specifier->is_type = true;
       local = exported = parse_module_export_name();
       if (eat(TokenKind::As))
         exported = parse_module_export_name();
@@ -244,9 +244,9 @@ Node *Parser::parse_export_specifier(bool type_only_export) {
   } else if (eat(TokenKind::As)) {
     exported = parse_module_export_name();
   }
-  spec->local = local;
-  spec->exported = exported;
-  return finish(spec);
+  specifier->local = local;
+  specifier->exported = exported;
+  return finish(specifier);
 }
 
 Node *Parser::parse_export_declaration(uint32_t start, List<Decorator> decorators) {
@@ -424,18 +424,18 @@ Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_on
     decl->attributes = parse_import_attributes_opt();
   } else {
     // Without a source the local names are references to this module's bindings.
-    for (ExportSpecifier *spec : decl->specifiers) {
-      auto *name = spec->local->as<IdentifierName>();
+    for (ExportSpecifier *specifier : decl->specifiers) {
+      auto *name = specifier->local->as<IdentifierName>();
       if (name == nullptr) {
-        error_at(spec->local->start, "A string export name needs a 'from' clause");
+        error_at(specifier->local->start, "A string export name needs a 'from' clause");
         return decl;
       }
       auto *ref = make<IdentifierReference>(name->start);
       ref->name = name->name;
       ref->end = name->end;
-      if (spec->exported == spec->local)
-        spec->exported = name;
-      spec->local = ref;
+      if (specifier->exported == specifier->local)
+        specifier->exported = name;
+      specifier->local = ref;
     }
   }
   semicolon();
