@@ -12,15 +12,16 @@
 // conformance one) past both oracles and parse_check (see mutate.mjs).
 // --preface: Markdown put under the header (the tester's own notes on this run).
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from '../checker.mjs';
 import { ensureInstalled as ensureOracles } from '../corpus.mjs';
 import { kindOf, runMutants } from './mutate.mjs';
 import { verdictOf } from './mutant-worker.mjs';
+import { grammarErrors } from './grammar.mjs';
 import { ownerOf } from './owners.mjs';
 import { oracleAccepts, reduceGroup } from './reduce.mjs';
-import { ensureInstalled, modulesDir, packageNames, selectFiles } from './selection.mjs';
+import { cacheDir, ensureInstalled, modulesDir, packageNames, selectFiles } from './selection.mjs';
 
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
@@ -132,10 +133,19 @@ function findingSection(finding, cap, reductions) {
     if (members.length > cap) out.push(`- … and ${members.length - cap} more`);
     if (reduced) {
       out.push('', `Reduced from ${reduced.from} (${reduced.original} → ${reduced.text.length} bytes; ${finding.kept}; we say: ${reduced.ours}):`, '', ...fence(reduced.text));
+      if (finding.grammar) out.push('', grammarVerdict(reduced));
     }
     out.push('');
   }
   return out;
+}
+
+// tsc's checker grammar on a reduced rejection: when it also rejects, ours is most likely right.
+function grammarVerdict(reduced) {
+  const errors = grammarErrors(reduced.name, reduced.text);
+  return errors.length === 0
+    ? 'tsc (parser and checker grammar, no lib) reports nothing either: a real false rejection.'
+    : `tsc's checker rejects it too (${errors.join('; ')}): probably a correct rejection, low priority.`;
 }
 
 function plainList(title, items, cap, describe) {
@@ -159,6 +169,7 @@ function corpusFindings(results) {
   const semantic = results.filter((r) => r.mine.status === 'semantic' && r.oracle.verdict === 'valid');
   return [
     { title: 'False rejections', prefix: 'corpus:', groups: groupBy(rejected), describe: atLine,
+      grammar: true,
       kept: 'TypeScript (and Babel for JavaScript) accept it',
       probe: (key) => ({ oracleKeeps: oracleAccepts, keeps: sameGroup(key) }) },
     { title: 'Semantic errors on oracle-valid files', prefix: 'corpus:', area: 'semantic',
@@ -175,6 +186,7 @@ function mutantFindings(mutants) {
   return [
     { title: 'Mutants: false rejections (TypeScript and Babel accept the edited file, we reject)',
       prefix: 'mutant-rejection:', describe: atLine, kept: 'TypeScript and Babel accept it',
+      grammar: true,
       groups: groupBy(pick((m) => m.verdict === 'valid' && !parseAccepted(m.mine.status))),
       probe: (key) => ({ oracleKeeps: valid, keeps: sameGroup(key) }) },
     { title: 'Mutants: semantic errors where TypeScript and Babel accept', area: 'semantic',
@@ -202,6 +214,23 @@ function mutantSummary(mutants) {
   return [`Mutants: ${mutants.length} one-edit mutants of ${sources} files (${kinds}); oracles (TypeScript and Babel together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
 }
 
+// Group sizes of this run against the previous one (same seed: the same mutants), so that a
+// fix shows as a group that shrank or went and a regression as one that grew or appeared.
+const lastRunFile = path.join(cacheDir, 'last-run.json');
+
+function changesSinceLastRun(findings, head) {
+  const sizes = Object.fromEntries(findings.flatMap((f) =>
+    f.groups.map(([key, members]) => [f.prefix + key, members.length])));
+  const before = existsSync(lastRunFile) ? JSON.parse(readFileSync(lastRunFile, 'utf8')) : null;
+  writeFileSync(lastRunFile, JSON.stringify({ head, sizes }));
+  if (!before) return [];
+  const keys = [...new Set([...Object.keys(before.sizes), ...Object.keys(sizes)])];
+  const lines = keys.filter((k) => (before.sizes[k] ?? 0) !== (sizes[k] ?? 0))
+    .map((k) => `- ${k}: ${before.sizes[k] ?? 0} → ${sizes[k] ?? 0}`);
+  return [`## Changes since the previous run (tree ${before.head})`, '',
+    ...(lines.length ? lines : ['- none']), ''];
+}
+
 function report(results, mutants, context, reductions, cap) {
   const pick = (pred) => results.filter(pred);
   const mb = results.reduce((s, r) => s + r.size, 0) / 1e6;
@@ -216,6 +245,7 @@ function report(results, mutants, context, reductions, cap) {
     'A corpus file is oracle-valid when TypeScript (and, for JavaScript, Babel) parse it without error; the reduced snippets keep the verdict and our message group.',
     '',
     ...(context.preface ? [context.preface.trim(), ''] : []),
+    ...context.changes,
     ...plainList('Crashes, hangs, panics (top priority)', pick((r) => r.broken), Infinity, ours),
     ...plainList('Mutants: crashes, hangs, panics (top priority)', brokenMutants, Infinity,
       (m) => `${ours(m)} (file kept: ${m.file})`),
@@ -282,6 +312,7 @@ const reductions = options.reduce ? reduceAll(findings, binary, options.reduceSe
 const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
   seconds, jobs: options.jobs, computed, preface: options.preface,
-  packages: new Set(files.map((f) => f.pkg)).size };
+  packages: new Set(files.map((f) => f.pkg)).size,
+  changes: options.only.length ? [] : changesSinceLastRun(findings, git('rev-parse', '--short', 'HEAD')) };
 writeFileSync(options.report, report(results, mutants, context, reductions, options.cap));
 console.error(`report written to ${options.report}`);

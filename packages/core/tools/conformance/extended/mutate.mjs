@@ -3,7 +3,7 @@
 // error paths run: false acceptances (both oracles reject, we accept), crashes and hangs on
 // broken input, and false rejections of edits that are still valid (a line break that ASI
 // must handle, a contextual keyword in a new place).
-import { rmSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Worker } from 'node:worker_threads';
 import { runParseCheck } from '../checker.mjs';
@@ -56,13 +56,16 @@ async function judge(sample, perFile, seed, threads, outDir) {
   return results;
 }
 
-// [{ source, file, op, at, verdict, tsError, babelError, mine }]; the mutant files stay in
-// .cache/mutants until the next run, for reduction and repro.
+// [{ source, file, op, at, verdict, tsError, babelError, mine }]; the mutant files and the
+// verdicts (results.json) stay in .cache/mutants until the next run, for reduction and repro.
 export async function runMutants(files, binary, { count, perFile, seed, jobs }) {
   const outDir = path.join(cacheDir, 'mutants');
   rmSync(outDir, { recursive: true, force: true });
   const sample = sampleFiles(files, count, seed);
   const mutants = await judge(sample, perFile, seed, jobs, outDir);
   const ours = runParseCheck(binary, mutants.map((m) => m.file), { jobs, timeout: 10 });
-  return mutants.map((m) => ({ ...m, mine: ours.get(m.file) ?? { status: 'crash', detail: 'no verdict' } }));
+  const judged = mutants.map((m) => ({ ...m, mine: ours.get(m.file) ?? { status: 'crash', detail: 'no verdict' } }));
+  writeFileSync(path.join(outDir, 'results.json'), JSON.stringify(judged.map(({ source, ...m }) =>
+    ({ ...m, source: source.rel }))));
+  return judged;
 }

@@ -1,0 +1,30 @@
+// TypeScript's checker-level grammar errors for a small snippet: the errors (codes below 2000,
+// and the JSX and private-name families) that tsc reports beyond its parser, with no library
+// and no module resolution so that only the snippet's own grammar counts. A reduced "false
+// rejection" that tsc still rejects here is most likely a correct rejection.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { cacheDir } from './selection.mjs';
+
+const ts = createRequire(path.join(cacheDir, '..', '..', '.cache', 'node_modules', 'x.js'))('typescript');
+
+const isGrammarCode = (code) => code < 2000 || (code >= 17000 && code < 19000);
+
+export function grammarErrors(name, text) {
+  const fileName = `/snippet/${name}`;
+  const options = { noLib: true, noResolve: true, types: [], target: ts.ScriptTarget.Latest,
+    module: ts.ModuleKind.ESNext, jsx: ts.JsxEmit.Preserve, allowJs: true, checkJs: true,
+    noEmit: true, strict: true };
+  const host = ts.createCompilerHost(options);
+  const source = ts.createSourceFile(fileName, text, ts.ScriptTarget.Latest, true);
+  host.getSourceFile = (file) => (file === fileName ? source : undefined);
+  host.fileExists = (file) => file === fileName;
+  host.readFile = (file) => (file === fileName ? text : undefined);
+  const program = ts.createProgram([fileName], options, host);
+  const diagnostics = [...program.getSyntacticDiagnostics(source),
+    ...program.getSemanticDiagnostics(source)];
+  return diagnostics.filter((d) => isGrammarCode(d.code)).map((d) => {
+    const { line, character } = source.getLineAndCharacterOfPosition(d.start ?? 0);
+    return `TS${d.code} ${line + 1}:${character + 1} ${ts.flattenDiagnosticMessageText(d.messageText, ' ')}`;
+  });
+}
