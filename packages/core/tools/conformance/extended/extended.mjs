@@ -7,9 +7,9 @@
 //
 // Usage: node tools/conformance/extended/extended.mjs [--jobs N] [--package NAME]...
 //          [--report FILE] [--cap N] [--no-reduce] [--build-dir DIR] [--preface FILE]
-//          [--mutants FILES [--per-file K] [--seed S]]
+//          [--mutants FILES [--per-file K] [--seed S] [--edits E]]
 // --mutants: also run K one-edit mutants of FILES sampled files (this corpus and the
-// conformance one) past both oracles and parse_check (see mutate.mjs).
+// conformance one) past both oracles and parse_check (see mutate.mjs); --edits: edits per mutant.
 // --preface: Markdown put under the header (the tester's own notes on this run).
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -26,7 +26,7 @@ import { cacheDir, ensureInstalled, modulesDir, packageNames, selectFiles } from
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
     report: '/work/wt/notes/extended-corpus.md', cap: 8, reduce: true, mutants: 0, perFile: 12,
-    seed: 1, reduceSeconds: 600 };
+    seed: 1, edits: 1, reduceSeconds: 600 };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => argv[++i];
     if (argv[i] === '--build-dir') options.buildDir = path.resolve(value());
@@ -37,6 +37,7 @@ function parseArgs(argv) {
     else if (argv[i] === '--no-reduce') options.reduce = false;
     else if (argv[i] === '--mutants') options.mutants = Number(value());
     else if (argv[i] === '--per-file') options.perFile = Number(value());
+    else if (argv[i] === '--edits') options.edits = Number(value());
     else if (argv[i] === '--seed') options.seed = Number(value());
     else if (argv[i] === '--reduce-seconds') options.reduceSeconds = Number(value());
     else if (argv[i] === '--preface') options.preface = readFileSync(path.resolve(value()), 'utf8');
@@ -127,7 +128,7 @@ function findingSection(finding, cap, reductions) {
   const out = [`## ${title} (${total} files, ${groups.length} groups)`, ''];
   for (const [key, members] of groups) {
     const reduced = reductions.get(finding.prefix + key);
-    const tag = finding.area ?? ownerOf(key, reduced?.text, members[0].rel);
+    const tag = finding.area ?? ownerOf(finding.prefix + key, reduced);
     out.push(`### [${tag}] ${members.length} × ${key}`, '');
     for (const r of members.slice(0, cap)) out.push(`- ${finding.describe(r)}`);
     if (members.length > cap) out.push(`- … and ${members.length - cap} more`);
@@ -206,23 +207,25 @@ function mutantFindings(mutants) {
   ];
 }
 
-function mutantSummary(mutants) {
+function mutantSummary(mutants, context) {
   if (mutants.length === 0) return [];
   const count = (pred) => mutants.filter(pred).length;
   const sources = new Set(mutants.map((m) => m.source.rel)).size;
   const kinds = [...new Set(mutants.map((m) => kindOf(m.source.rel)))].sort().join(' ');
-  return [`Mutants: ${mutants.length} one-edit mutants of ${sources} files (${kinds}); oracles (TypeScript and Babel together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
+  return [`Mutants: ${mutants.length} mutants (${context.edits} edit${context.edits > 1 ? 's' : ''} each, seed ${context.seed}) of ${sources} files (${kinds}); oracles (TypeScript and Babel together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
 }
 
 // Group sizes of this run against the previous one (same seed: the same mutants), so that a
 // fix shows as a group that shrank or went and a regression as one that grew or appeared.
-const lastRunFile = path.join(cacheDir, 'last-run.json');
+// One record per mutant setting, since other settings make other mutants.
+const lastRunFile = ({ mutants, perFile, seed, edits }) =>
+  path.join(cacheDir, `last-run-${mutants}x${perFile}-seed${seed}-edits${edits}.json`);
 
-function changesSinceLastRun(findings, head) {
+function changesSinceLastRun(findings, head, file) {
   const sizes = Object.fromEntries(findings.flatMap((f) =>
     f.groups.map(([key, members]) => [f.prefix + key, members.length])));
-  const before = existsSync(lastRunFile) ? JSON.parse(readFileSync(lastRunFile, 'utf8')) : null;
-  writeFileSync(lastRunFile, JSON.stringify({ head, sizes }));
+  const before = existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')) : null;
+  writeFileSync(file, JSON.stringify({ head, sizes }));
   if (!before) return [];
   const keys = [...new Set([...Object.keys(before.sizes), ...Object.keys(sizes)])];
   const lines = keys.filter((k) => (before.sizes[k] ?? 0) !== (sizes[k] ?? 0))
@@ -239,7 +242,7 @@ function report(results, mutants, context, reductions, cap) {
     '# Extended corpus report', '',
     `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}.`,
     `${results.length} files, ${mb.toFixed(1)} MB in ${context.packages} packages (${modulesDir}); parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest cached.`,
-    ...mutantSummary(mutants),
+    ...mutantSummary(mutants, context),
     '',
     'Owner areas: [lexer] tokens/escapes/numbers/regex/templates, [parser] JS grammar, [tstypes] TypeScript types, declarations and JSX, [semantic] scope errors. The tag is a first guess from the message and the reduced snippet.',
     'A corpus file is oracle-valid when TypeScript (and, for JavaScript, Babel) parse it without error; the reduced snippets keep the verdict and our message group.',
@@ -304,15 +307,18 @@ const seconds = (performance.now() - started) / 1000;
 const results = classify(files, verdicts, mine);
 const mutants = options.mutants > 0
   ? (await runMutants([...files, ...conformance.selectFiles(null)], binary,
-    { count: options.mutants, perFile: options.perFile, seed: options.seed, jobs: options.jobs }))
+    { count: options.mutants, perFile: options.perFile, seed: options.seed, jobs: options.jobs,
+      edits: options.edits }))
     .map((m) => ({ ...m, rel: `${m.source.rel} (${m.op} at offset ${m.at})`, size: m.source.size }))
   : [];
 const findings = [...corpusFindings(results), ...mutantFindings(mutants)];
 const reductions = options.reduce ? reduceAll(findings, binary, options.reduceSeconds) : new Map();
 const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
-  seconds, jobs: options.jobs, computed, preface: options.preface,
+  seconds, jobs: options.jobs, computed, preface: options.preface, edits: options.edits,
+  seed: options.seed,
   packages: new Set(files.map((f) => f.pkg)).size,
-  changes: options.only.length ? [] : changesSinceLastRun(findings, git('rev-parse', '--short', 'HEAD')) };
+  changes: options.only.length ? [] : changesSinceLastRun(findings, git('rev-parse', '--short', 'HEAD'),
+    lastRunFile(options)) };
 writeFileSync(options.report, report(results, mutants, context, reductions, options.cap));
 console.error(`report written to ${options.report}`);

@@ -100,14 +100,26 @@ export function verdictOf(name, text) {
   return { verdict, tsError, babelError: other };
 }
 
-parentPort?.on('message', ({ id, file, count, seed, outDir }) => {
+// Several edits in a row reach states that one edit cannot (an error inside an error).
+function mutateTimes(name, text, tokens, next, edits) {
+  let mutant = mutate(text, tokens, next);
+  for (let e = 1; e < edits; ++e) {
+    const again = tokensOf(name, mutant.text);
+    if (again.length < 2) break;
+    const more = mutate(mutant.text, again, next);
+    mutant = { op: `${mutant.op}, then ${more.op}`, at: mutant.at, text: more.text };
+  }
+  return mutant;
+}
+
+parentPort?.on('message', ({ id, file, count, seed, outDir, edits }) => {
   const name = path.basename(file);
   const text = readFileSync(file, 'utf8');
   const tokens = tokensOf(name, text);
   const next = random(seed);
   const mutants = [];
   for (let k = 0; k < count && tokens.length > 1; ++k) {
-    const mutant = mutate(text, tokens, next);
+    const mutant = mutateTimes(name, text, tokens, next, edits);
     const dir = path.join(outDir, `${id}-${k}`);
     mkdirSync(dir, { recursive: true });
     const out = path.join(dir, name);

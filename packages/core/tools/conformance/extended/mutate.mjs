@@ -35,7 +35,7 @@ export function sampleFiles(files, count, seed) {
   return [...byKind.values()].flatMap((list) => shuffled(list, seed).slice(0, share));
 }
 
-async function judge(sample, perFile, seed, threads, outDir) {
+async function judge(sample, { perFile, seed, jobs: threads, edits }, outDir) {
   const queue = sample.map((f, id) => ({ id, f }));
   const results = [];
   const workers = Array.from({ length: Math.min(threads, queue.length) }, () =>
@@ -44,7 +44,8 @@ async function judge(sample, perFile, seed, threads, outDir) {
     const feed = () => {
       const next = queue.shift();
       if (!next) return worker.terminate().then(resolve);
-      worker.postMessage({ id: next.id, file: next.f.file, count: perFile, seed: seed + next.id, outDir });
+      worker.postMessage({ id: next.id, file: next.f.file, count: perFile, seed: seed + next.id, outDir,
+        edits });
     };
     worker.on('message', ({ id, mutants }) => {
       for (const m of mutants) results.push({ ...m, source: sample[id] });
@@ -58,11 +59,12 @@ async function judge(sample, perFile, seed, threads, outDir) {
 
 // [{ source, file, op, at, verdict, tsError, babelError, mine }]; the mutant files and the
 // verdicts (results.json) stay in .cache/mutants until the next run, for reduction and repro.
-export async function runMutants(files, binary, { count, perFile, seed, jobs }) {
+export async function runMutants(files, binary, options) {
+  const { count, seed, jobs } = options;
   const outDir = path.join(cacheDir, 'mutants');
   rmSync(outDir, { recursive: true, force: true });
   const sample = sampleFiles(files, count, seed);
-  const mutants = await judge(sample, perFile, seed, jobs, outDir);
+  const mutants = await judge(sample, options, outDir);
   const ours = runParseCheck(binary, mutants.map((m) => m.file), { jobs, timeout: 10 });
   const judged = mutants.map((m) => ({ ...m, mine: ours.get(m.file) ?? { status: 'crash', detail: 'no verdict' } }));
   writeFileSync(path.join(outDir, 'results.json'), JSON.stringify(judged.map(({ source, ...m }) =>
