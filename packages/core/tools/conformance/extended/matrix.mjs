@@ -1,0 +1,150 @@
+// Construct matrix: short constructs whose validity depends on where they stand (module or
+// script, async or generator body, class body, ambient context, file kind), each put into
+// every context and file kind and judged by TypeScript and Babel together and by parse_check.
+// Real packages rarely show such combinations; users' code does.
+//
+// Usage: node tools/conformance/extended/matrix.mjs [--report FILE]   (after extended.mjs built
+// parse_check; prints the mismatches, and writes them as Markdown to --report when given)
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { coreDir, runParseCheck } from '../checker.mjs';
+import { grammarErrors } from './grammar.mjs';
+import { verdictOf } from './mutant-worker.mjs';
+import { cacheDir } from './selection.mjs';
+
+// Statement-level constructs; `T` marks TypeScript-only ones (not tried in JavaScript files).
+const constructs = [
+  'let await = 1;', 'var yield = 1;', 'let async = 1; async;', 'await;', 'yield;', 'let of = 1;',
+  'for (let of of []) ;', 'for (async of []) ;', 'for (let in {}) ;', 'let\n[a] = [1];',
+  'label: function f() {}', 'if (a) function f() {}', 'a = function* () { yield\n* 1; };',
+  'class C { static async *m() {} }', 'class C { get; set; static; async; }',
+  'class C { accessor x = 1; }', 'class C { static { } }', 'class C { #x; m() { return #x in this; } }',
+  'class C { static static() {} }', 'class C { get\nm() {} }', 'class C { async\nm() {} }',
+  'x = async\n() => {};', 'x = async () => await 1;', 'x = async (await) => 1;',
+  'x = (yield) => 1;', 'x = function await() {};', 'x = { await: 1, yield: 2, let: 3 };',
+  'x = { async *[k]() {}, get [k]() { return 1; }, set k(v) {} };', 'x = new.target;',
+  'x = import.meta;', 'x = a?.[b]?.(c);', 'x = a ?? (b || c);', 'x = a ?? b || c;',
+  'x = (-a) ** b;', 'x = -a ** b;', 'x = a\n/b/g;', 'if (a) /re/.test(b);', 'x = y / z / w;',
+  'x = `${a}${`${b}`}`;', 'x = tag`\\unicode`;', 'x = `\\unicode`;', 'x = 0b1n + 0o7n + 0x1fn;',
+  'x = 1_0.0_1e1_0;', 'x = 08.5;', 'x = "\\08";', 'x = 010;', 'x = /[/]/v;', 'x = /a/dgimsuy;',
+  'export default async function () {}', 'export default class {}', 'export { a as "s n" };',
+  'import { "s n" as x } from "m";', 'import x, * as ns from "m";', 'export * as ns from "m";',
+  'import x from "m" with { type: "json" };', 'import("m", { with: { type: "json" } });',
+  'using x = y;', 'async function f() { await using x = y; }', 'x = <div a="b" {...c}>{d}</div>;',
+  'x = <a.b.c />;', 'x = <a:b c:d="e" />;', 'x = <>{/* c */}</>;', 'x = <a>&nbsp;&#123;&#x1F;</a>;',
+  'x = <a b=<c /> />;', 'x = <T,>(y: T) => y;', 'x = <T>(y: T) => y;', 'x = <T extends U>(y: T) => y;',
+  'T enum E { A = 1, B }', 'T const enum E { A }', 'T declare enum E { A }', 'T namespace N.M { }',
+  'T declare module "x";', 'T declare module "x" { export let a: number; }', 'T export = x;',
+  'T import x = require("y");', 'T import type X = require("y");', 'T export import A = N.B;',
+  'T export as namespace N;', 'T type A = typeof import("x");', 'T type A = import("x").Y<Z>;',
+  'T type A<in out U> = U;', 'T type A = B extends infer U extends string ? U : never;',
+  'T type A = `a${string}`;', 'T type A = abstract new () => void;',
+  'T function f(x: unknown): asserts x is string {}', 'T function f(this: Window) {}',
+  'T declare const s: unique symbol;', 'T x = a satisfies B;', 'T x = a as const;', 'T x = a!;',
+  'T x = f<T>(y);', 'T x = new A<T>;', 'T x = a?.b!.c;', 'T x = y as any as T;',
+  'T for (const v of <any>y) ;', 'T @dec class A {}', 'T @dec export class A {}',
+  'T export @dec class A {}', 'T class A { @dec m() {} @dec() accessor x = 1; }',
+  'T class A { constructor(private x: number, public readonly y?: string) {} }',
+  'T class A { declare x: number; override m() {} }', 'T abstract class A { abstract m(): void; }',
+  'T class A<const T> {}', 'T function f<const T extends readonly unknown[]>(x: T) {}',
+  'T let f: new () => void;', 'T let v: [a?: string, ...rest: number[]];',
+  'T let v: { readonly [K in keyof T as `g${K}`]-?: T[K] };', 'T let v: typeof a.b<c>;',
+  'T function f(): void; function f(x?) {}', 'T declare function f(static: number): void;',
+  'T declare let package: number;', 'T declare class C { m(await): void; }',
+  'T declare global { interface Window { a: number } }', 'T let x: A.B.C<D>[];',
+  'T let x = <const>["a"];', 'T interface I { new (): I; (): void; readonly [k: string]: any; m?(): void }',
+  'T let x: (typeof a)[number];', 'T let x: A extends B ? C : D;', 'T let x: () => asserts this;',
+  'T type A = { get a(): number; set a(v: number) };', 'T accessor;', 'T let x: this is string;',
+];
+
+// Wrappers: each `@` is replaced by the construct.
+const contexts = [
+  { name: 'top level', wrap: '@\n', declarations: true },
+  { name: 'function body', wrap: 'function outer() {\n@\n}\n' },
+  { name: 'async function body', wrap: 'async function outer() {\n@\n}\n' },
+  { name: 'generator body', wrap: 'function* outer() {\n@\n}\n' },
+  { name: 'class method body', wrap: 'class Outer { method() {\n@\n} }\n' },
+  { name: 'declare namespace', wrap: 'declare namespace Outer {\n@\n}\n', declarations: true },
+  { name: 'module top level', wrap: 'export {};\n@\n', declarations: true },
+];
+
+const kinds = ['js', 'mjs', 'cjs', 'jsx', 'ts', 'mts', 'cts', 'tsx', 'd.ts'];
+const isTypeScript = (kind) => /ts/.test(kind);
+
+function cases() {
+  const out = [];
+  for (const raw of constructs) {
+    const typescriptOnly = raw.startsWith('T ');
+    const construct = typescriptOnly ? raw.slice(2) : raw;
+    for (const context of contexts) {
+      for (const kind of kinds) {
+        if (typescriptOnly && !isTypeScript(kind)) continue;
+        // Declaration files and ambient namespaces hold declarations only (tsc's checker
+        // rejects anything else there, and Babel's verdicts on it mean little).
+        const ambient = kind === 'd.ts' || context.name === 'declare namespace';
+        if (ambient && !(context.declarations && /^(declare|type|interface|export|import|enum|const enum|namespace)\b/.test(construct))) continue;
+        out.push({ construct, context: context.name, kind, text: context.wrap.replace('@', construct) });
+      }
+    }
+  }
+  return out;
+}
+
+export function runMatrix(binary) {
+  const dir = path.join(cacheDir, 'matrix');
+  rmSync(dir, { recursive: true, force: true });
+  const all = cases().map((c, i) => {
+    const file = path.join(dir, String(i), `case.${c.kind}`);
+    mkdirSync(path.dirname(file), { recursive: true });
+    writeFileSync(file, c.text);
+    return { ...c, file, ...verdictOf(`case.${c.kind}`, c.text) };
+  });
+  const ours = runParseCheck(binary, all.map((c) => c.file), { jobs: 6, timeout: 10 });
+  return all.map((c) => ({ ...c, mine: ours.get(c.file) ?? { status: 'crash', detail: 'no verdict' } }));
+}
+
+const accepted = (status) => status === 'ok' || status === 'semantic';
+
+export function matrixMismatches(results) {
+  const broken = results.filter((c) => ['panic', 'crash', 'hang', 'throw'].includes(c.mine.status));
+  const rejections = results.filter((c) => c.verdict === 'valid' && !accepted(c.mine.status));
+  const semantic = results.filter((c) => c.verdict === 'valid' && c.mine.status === 'semantic');
+  const acceptances = results.filter((c) => c.verdict === 'invalid' && c.mine.status === 'ok');
+  return { broken, rejections, semantic, acceptances };
+}
+
+// One line per construct: the contexts and kinds it fails in.
+function byConstruct(items, describe) {
+  const groups = new Map();
+  for (const c of items) groups.set(c.construct, [...(groups.get(c.construct) ?? []), c]);
+  return [...groups].map(([construct, members]) =>
+    `- \`${JSON.stringify(construct).slice(1, -1)}\` in ${[...new Set(members.map((m) => `${m.context} (.${m.kind})`))].join(', ')} — ${describe(members[0])}`);
+}
+
+export function matrixReport(results) {
+  const { broken, rejections, semantic, acceptances } = matrixMismatches(results);
+  const ours = (c) => `ours: ${c.mine.status} ${c.mine.detail ?? ''}`.trim();
+  const oracles = (c) => [c.tsError && `TypeScript: ${c.tsError}`, c.babelError && `Babel: ${c.babelError}`]
+    .filter(Boolean).join('; ');
+  const section = (title, items, describe) => (items.length === 0 ? [] :
+    [`### ${title} (${items.length} cases)`, '', ...byConstruct(items, describe), '']);
+  return [
+    `## Construct matrix (${constructs.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds: ${results.length} cases)`, '',
+    ...section('Crashes, hangs, panics', broken, ours),
+    ...section('False rejections (TypeScript and Babel accept)', rejections, (c) => {
+      const grammar = grammarErrors(`case.${c.kind}`, c.text);
+      return `${ours(c)}${grammar.length ? ` (tsc's checker rejects it too: ${grammar[0]})` : ''}`;
+    }),
+    ...section('Semantic errors where TypeScript and Babel accept', semantic, ours),
+    ...section('False acceptances (TypeScript and Babel reject)', acceptances, oracles),
+    ...(broken.length + rejections.length + semantic.length + acceptances.length === 0 ? ['No mismatches.', ''] : []),
+  ];
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const binary = path.join(coreDir, 'build', 'tools', 'tools', 'parse_check');
+  const lines = matrixReport(runMatrix(binary));
+  console.log(lines.join('\n'));
+  const at = process.argv.indexOf('--report');
+  if (at > 0) writeFileSync(process.argv[at + 1], lines.join('\n'));
+}
