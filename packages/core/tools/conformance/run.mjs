@@ -4,6 +4,8 @@
 // every panic, crash, hang and semantic error, the disputed files apart, and the invalid
 // snippets; writes the same report as Markdown to --report (lists capped per group there).
 //
+// Exits with 1 when anything is wrong (see the end), 0 when the run is clean.
+//
 // Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
 //                                       [--report FILE] [--cap N] [--source CORE_DIR] [--sanitize]
 // --source builds parse_check from another tree's packages/core (another helper's worktree);
@@ -232,3 +234,7 @@ const context = { main: git('rev-parse', '--short', 'main'),
 console.log(report(results, snippets, context, Infinity));
 writeFileSync(options.report, report(results, snippets, context, options.cap));
 console.error(`report written to ${options.report}`);
+// A failing status for scripts: any false verdict, crash or semantic error, or a parser-level
+// invalid snippet accepted.
+const clean = results.every(passes) && snippets.every((r) => r.checker || r.status !== 'ok');
+process.exitCode = clean ? 0 : 1;
