@@ -1,7 +1,5 @@
 #include "compiler/marker_comment.h"
 
-#include <algorithm>
-
 namespace vorn::compiler {
 
 using syntax::Comment;
@@ -40,12 +38,6 @@ static size_t skip_white_space(std::string_view text, size_t i) {
   return i;
 }
 
-const Comment *comment_before(const CompileContext &context, uint32_t position) {
-  auto after = std::upper_bound(context.comments.begin(), context.comments.end(), position,
-                                [](uint32_t p, const Comment &comment) { return p < comment.end; });
-  return after == context.comments.begin() ? nullptr : &*(after - 1);
-}
-
 bool is_marker_content(std::string_view source_text, const Comment &comment) {
   uint32_t close = comment.kind == CommentKind::Block ? 2 : 0;
   if (comment.end > source_text.size() || comment.end < comment.start + 2 + close)
@@ -64,27 +56,42 @@ static bool is_ascii_space(char c) {
   return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+static bool reaches(const expr::SmallList<MarkerReach> &reaches, uint32_t position) {
+  for (uint32_t i = 0; i < reaches.size(); ++i) {
+    if (position >= reaches[i].from && position <= reaches[i].to)
+      return true;
+  }
+  return false;
+}
+
+// A node right after the comment has it as its nearest comment, since nothing between them can
+// begin another comment: for the plain form only ASCII whitespace may stand between them (and
+// the comment must be a leading one), for the JSX form White_Space, one "}", White_Space.
+MarkerReaches find_marker_reaches(std::span<const Comment> comments, std::string_view source_text) {
+  MarkerReaches found;
+  for (const Comment &comment : comments) {
+    if (!is_marker_content(source_text, comment))
+      continue;
+    if (!comment.trailing) {
+      size_t to = comment.end;
+      while (to < source_text.size() && is_ascii_space(source_text[to]))
+        ++to;
+      found.plain.push_back({comment.end, uint32_t(to)});
+    }
+    size_t brace = skip_white_space(source_text, comment.end);
+    if (brace < source_text.size() && source_text[brace] == '}') {
+      found.jsx.push_back({uint32_t(brace + 1), uint32_t(skip_white_space(source_text, brace + 1))});
+    }
+  }
+  return found;
+}
+
 bool has_marker_comment(const CompileContext &context, uint32_t position) {
-  const Comment *comment = comment_before(context, position);
-  if (comment == nullptr || comment->trailing)
-    return false;
-  // The cheap test first: most calls are preceded by code, not by their comment.
-  std::string_view between = context.source_text.substr(comment->end, position - comment->end);
-  return std::all_of(between.begin(), between.end(), is_ascii_space) &&
-         is_marker_content(context.source_text, *comment);
+  return reaches(context.markers.plain, position);
 }
 
 bool has_jsx_marker_comment(const CompileContext &context, uint32_t position) {
-  const Comment *comment = comment_before(context, position);
-  if (comment == nullptr)
-    return false;
-  std::string_view between = context.source_text.substr(comment->end, position - comment->end);
-  size_t brace = skip_white_space(between, 0);
-  if (brace == between.size() || between[brace] != '}' ||
-      skip_white_space(between, brace + 1) != between.size()) {
-    return false;
-  }
-  return is_marker_content(context.source_text, *comment);
+  return reaches(context.markers.jsx, position);
 }
 
 } // namespace vorn::compiler

@@ -10,9 +10,6 @@
 
 namespace vorn::compiler {
 
-// The nearest comment that ends at or before `position`, or null.
-const syntax::Comment *comment_before(const CompileContext &context, uint32_t position);
-
 // The comment's content (without its delimiters), trimmed of White_Space, begins with
 // "@vorn-translate" and does not continue with "/".
 bool is_marker_content(std::string_view source_text, const syntax::Comment &comment);

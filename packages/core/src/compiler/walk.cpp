@@ -1,6 +1,7 @@
 #include "compiler/walk.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "compiler/call_handler.h"
@@ -57,35 +58,23 @@ void walk_with_stack(CompileContext &context, Node *root) {
 }
 
 // Kinds without children. Skipping them before the call saves two dispatches for what is
-// about half of all nodes (names and literals).
-constexpr bool is_leaf(NodeKind kind) {
-  switch (kind) {
-  case NodeKind::IdentifierReference:
-  case NodeKind::BindingIdentifier:
-  case NodeKind::IdentifierName:
-  case NodeKind::PrivateIdentifier:
-  case NodeKind::ThisExpression:
-  case NodeKind::Super:
-  case NodeKind::StringLiteral:
-  case NodeKind::NumericLiteral:
-  case NodeKind::BigIntLiteral:
-  case NodeKind::BooleanLiteral:
-  case NodeKind::NullLiteral:
-  case NodeKind::RegExpLiteral:
-  case NodeKind::TemplateElement:
-  case NodeKind::Elision:
-  case NodeKind::JSXText:
-  case NodeKind::JSXIdentifier:
-  case NodeKind::JSXEmptyExpression:
-  case NodeKind::TSKeywordType:
-  case NodeKind::TSThisType:
-  case NodeKind::EmptyStatement:
-  case NodeKind::DebuggerStatement:
-    return true;
-  default:
-    return false;
-  }
-}
+// about half of all nodes (names and literals); a table read is cheaper than a switch here.
+constexpr NodeKind kLeafKinds[] = {
+    NodeKind::IdentifierReference, NodeKind::BindingIdentifier,  NodeKind::IdentifierName,
+    NodeKind::PrivateIdentifier,   NodeKind::ThisExpression,     NodeKind::Super,
+    NodeKind::StringLiteral,       NodeKind::NumericLiteral,     NodeKind::BigIntLiteral,
+    NodeKind::BooleanLiteral,      NodeKind::NullLiteral,        NodeKind::RegExpLiteral,
+    NodeKind::TemplateElement,     NodeKind::Elision,            NodeKind::JSXText,
+    NodeKind::JSXIdentifier,       NodeKind::JSXEmptyExpression, NodeKind::TSKeywordType,
+    NodeKind::TSThisType,          NodeKind::EmptyStatement,     NodeKind::DebuggerStatement,
+};
+
+constexpr std::array<bool, 256> kIsLeaf = [] {
+  std::array<bool, 256> table{};
+  for (NodeKind kind : kLeafKinds)
+    table[size_t(kind)] = true;
+  return table;
+}();
 
 void walk(CompileContext &context, Node *node, uint32_t depth) {
   if (!handle(context, node))
@@ -95,7 +84,7 @@ void walk(CompileContext &context, Node *node, uint32_t depth) {
     return;
   }
   for_each_child(node, [&context, depth](Node *child) {
-    if (!is_leaf(child->kind))
+    if (!kIsLeaf[size_t(child->kind)])
       walk(context, child, depth + 1);
   });
 }

@@ -220,6 +220,16 @@ TEST(MarkerComment, NearestLeadingCommentWithMarkerAndOnlyAsciiSpaceBefore) {
   }
 }
 
+TEST(MarkerComment, EachMarkerOfAFileReachesOnlyTheNodeRightAfterIt) {
+  constexpr std::string_view source = "/* @vorn-translate */ f(); g(); // @vorn-translate\n h(";
+  semantic::SemanticModel model;
+  std::vector<Comment> comments = comments_of(source, false);
+  CompileContext context(model, comments, source, "a.ts");
+  EXPECT_TRUE(has_marker_comment(context, uint32_t(source.find("f("))));
+  EXPECT_FALSE(has_marker_comment(context, uint32_t(source.find("g("))));
+  EXPECT_TRUE(has_marker_comment(context, uint32_t(source.find("h("))));
+}
+
 TEST(MarkerComment, JsxFormNeedsOnlyOneBraceBetween) {
   struct Case {
     std::string_view source; // the position tested is the first "<B"
