@@ -27,6 +27,7 @@ Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_m
   ctx_.module = as_module;
   ctx_.allow_return = !as_module && kind.module_kind == ModuleKind::CommonJS;
   ctx_.ambient = declaration_file_;
+  speculation_budget_ = kSpeculationBudgetBase + kSpeculationBudgetPerByte * source.size();
   eof_.kind = TokenKind::EndOfFile;
   eof_.start = eof_.end = static_cast<uint32_t>(source.size());
 }
@@ -36,6 +37,13 @@ Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_m
 void Parser::advance() {
   if (failed_)
     return;
+  // Speculation has a budget proportional to the text: pathological nestings of arrow heads
+  // and type argument lists would otherwise re-read the same tokens exponentially often. Once
+  // spent, every speculative branch fails at once and parsing goes on without them.
+  if (speculating_ != 0 && ++speculative_steps_ > speculation_budget_) {
+    failed_ = true;
+    return;
+  }
   prev_end_ = lexer_.current().end;
   lexer_.next();
   if (!errors_.empty())

@@ -84,6 +84,7 @@ public:
   Program *parse_program();
   std::vector<std::string> &errors() { return errors_; }
   bool panicked() const { return panicked_; }
+  uint64_t speculative_steps() const { return speculative_steps_; }
   // import/export declarations and import.meta (top-level await is tracked apart: a script
   // may spell `await` as a name).
   bool saw_module_syntax() const { return saw_module_syntax_; }
@@ -374,6 +375,11 @@ private:
   // The next assignment expression is an arrow's expression body: free unless it is an arrow.
   bool arrow_body_next_ = false;
   uint32_t speculating_ = 0;
+  // Tokens read while speculating, and the most that may be (see advance()).
+  static constexpr uint64_t kSpeculationBudgetBase = uint64_t{1} << 20;
+  static constexpr uint64_t kSpeculationBudgetPerByte = 4;
+  uint64_t speculative_steps_ = 0;
+  uint64_t speculation_budget_ = 0;
   bool failed_ = false;
   bool panicked_ = false;
   bool saw_module_syntax_ = false;

@@ -182,6 +182,17 @@ TEST(Nesting, DeepButBoundedInputParses) {
   });
 }
 
+// Unclosed type argument lists whose arguments hold arrow heads: each speculative branch would
+// re-read all of the rest, exponentially often, without the speculation budget.
+TEST(Nesting, NestedSpeculationEnds) {
+  for (const std::string &source : {"x = " + nested("null<T,(n=(n=", "", "", 60),
+                                    "x = " + nested("a<T,>((n=(t=a<T,(n=", "", "", 40),
+                                    "x = " + nested("f<T,>((n=(n=", "1", "))", 200) + ";"}) {
+    Parsed parsed(source, Kind::Ts);
+    EXPECT_FALSE(parsed.result.panicked) << source.substr(0, 30);
+  }
+}
+
 TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
   run_with_big_stack([] {
     for (const std::string &source : {nested("(", "a", ")", 100000),
