@@ -19,6 +19,7 @@ import { ensureInstalled as ensureOracles } from '../corpus.mjs';
 import { kindOf, runMutants } from './mutate.mjs';
 import { verdictOf } from './mutant-worker.mjs';
 import { grammarErrors } from './grammar.mjs';
+import { matrixReport, runMatrix } from './matrix.mjs';
 import { ownerOf } from './owners.mjs';
 import { oracleAccepts, reduceGroup } from './reduce.mjs';
 import { cacheDir, ensureInstalled, modulesDir, packageNames, selectFiles } from './selection.mjs';
@@ -254,6 +255,7 @@ function report(results, mutants, context, reductions, cap) {
       (m) => `${ours(m)} (file kept: ${m.file})`),
     ...[...corpusFindings(results), ...mutantFindings(mutants)]
       .flatMap((finding) => findingSection(finding, cap, reductions)),
+    ...context.matrix,
     ...plainList('False acceptances (we accept, both oracles reject; lower priority)',
       pick((r) => r.falseAcceptance), 60, oracleSays),
     ...plainList('Disputed (the oracles disagree; not counted above)',
@@ -316,7 +318,7 @@ const reductions = options.reduce ? reduceAll(findings, binary, options.reduceSe
 const context = { main: git('rev-parse', '--short', 'main'), head: git('rev-parse', '--short', 'HEAD'),
   time: new Date().toISOString().slice(0, 16).replace('T', ' '), versions: oracleVersions,
   seconds, jobs: options.jobs, computed, preface: options.preface, edits: options.edits,
-  seed: options.seed,
+  seed: options.seed, matrix: options.only.length ? [] : matrixReport(runMatrix(binary)),
   packages: new Set(files.map((f) => f.pkg)).size,
   changes: options.only.length ? [] : changesSinceLastRun(findings, git('rev-parse', '--short', 'HEAD'),
     lastRunFile(options)) };

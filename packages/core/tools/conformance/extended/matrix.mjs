@@ -8,7 +8,7 @@
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { coreDir, runParseCheck } from '../checker.mjs';
-import { grammarErrors } from './grammar.mjs';
+import { grammarErrors, scopeErrors } from './grammar.mjs';
 import { verdictOf } from './mutant-worker.mjs';
 import { cacheDir } from './selection.mjs';
 
@@ -90,14 +90,64 @@ function cases() {
   return out;
 }
 
+// Two declarations of one name `a` in one scope: whether they may coexist is decided by
+// Babel's scope tracking (with its typescript plugin for TypeScript) and by tsc's duplicate
+// declaration errors; our scope analysis must agree, since a wrong redeclaration error blocks
+// a valid file as surely as a parse error.
+const declarations = [
+  'var a;', 'let a;', 'const a = 1;', 'function a() {}', 'class a {}', 'import a from "m";',
+  'import { a } from "m";', 'export function a() {}', 'export var a;',
+  'T interface a {}', 'T type a = 1;', 'T enum a { X }', 'T namespace a { export let x = 1; }',
+  'T declare function a(): void;', 'T function a(): void;', 'T declare var a: any;',
+  'T declare class a {}', 'T const enum a { X }', 'T import a = require("m");',
+  'T import type a from "m";', 'T import { type a } from "m";', 'T declare namespace a {}',
+  'T declare let a: number;', 'T abstract class a {}',
+];
+const scopes = [
+  { name: 'module', wrap: 'export {};\n@\n' },
+  { name: 'script', wrap: '@\n', scriptOnly: true },
+  { name: 'function body', wrap: 'function outer() {\n@\n}\n', local: true },
+  { name: 'block', wrap: '{\n@\n}\n', local: true },
+];
+
+function pairCases() {
+  const out = [];
+  const parsed = declarations.map((d) => ({ ts: d.startsWith('T '), text: d.replace(/^T /, '') }));
+  for (const first of parsed) {
+    for (const second of parsed) {
+      for (const scope of scopes) {
+        const imports = /^(import|export)/;
+        if (scope.local && (imports.test(first.text) || imports.test(second.text))) continue;
+        if (scope.scriptOnly && (imports.test(first.text) || imports.test(second.text))) continue;
+        for (const kind of first.ts || second.ts ? ['ts'] : ['js', 'ts']) {
+          const construct = `${first.text}\n${second.text}`;
+          out.push({ construct, context: scope.name, kind, text: scope.wrap.replace('@', construct), semantic: true });
+        }
+      }
+    }
+  }
+  return out;
+}
+
+function semanticVerdict(c) {
+  const name = `case.${c.kind}`;
+  const base = verdictOf(name, c.text);
+  if (base.tsError) return { ...base, verdict: 'invalid' };
+  const duplicates = scopeErrors(name, c.text);
+  const babelSays = Boolean(base.babelError);
+  const tscSays = duplicates.length > 0;
+  const verdict = !babelSays && !tscSays ? 'valid' : babelSays && tscSays ? 'invalid' : 'disputed';
+  return { ...base, verdict, tsError: duplicates[0] ?? null };
+}
+
 export function runMatrix(binary) {
   const dir = path.join(cacheDir, 'matrix');
   rmSync(dir, { recursive: true, force: true });
-  const all = cases().map((c, i) => {
+  const all = [...cases(), ...pairCases()].map((c, i) => {
     const file = path.join(dir, String(i), `case.${c.kind}`);
     mkdirSync(path.dirname(file), { recursive: true });
     writeFileSync(file, c.text);
-    return { ...c, file, ...verdictOf(`case.${c.kind}`, c.text) };
+    return { ...c, file, ...(c.semantic ? semanticVerdict(c) : verdictOf(`case.${c.kind}`, c.text)) };
   });
   const ours = runParseCheck(binary, all.map((c) => c.file), { jobs: 6, timeout: 10 });
   return all.map((c) => ({ ...c, mine: ours.get(c.file) ?? { status: 'crash', detail: 'no verdict' } }));
@@ -109,8 +159,9 @@ export function matrixMismatches(results) {
   const broken = results.filter((c) => ['panic', 'crash', 'hang', 'throw'].includes(c.mine.status));
   const rejections = results.filter((c) => c.verdict === 'valid' && !accepted(c.mine.status));
   const semantic = results.filter((c) => c.verdict === 'valid' && c.mine.status === 'semantic');
-  const acceptances = results.filter((c) => c.verdict === 'invalid' && c.mine.status === 'ok');
-  return { broken, rejections, semantic, acceptances };
+  const acceptances = results.filter((c) => !c.semantic && c.verdict === 'invalid' && c.mine.status === 'ok');
+  const missed = results.filter((c) => c.semantic && c.verdict === 'invalid' && c.mine.status === 'ok');
+  return { broken, rejections, semantic, acceptances, missed };
 }
 
 // One line per construct: the contexts and kinds it fails in.
@@ -122,14 +173,20 @@ function byConstruct(items, describe) {
 }
 
 export function matrixReport(results) {
-  const { broken, rejections, semantic, acceptances } = matrixMismatches(results);
+  const { broken, rejections, semantic, acceptances, missed } = matrixMismatches(results);
   const ours = (c) => `ours: ${c.mine.status} ${c.mine.detail ?? ''}`.trim();
   const oracles = (c) => [c.tsError && `TypeScript: ${c.tsError}`, c.babelError && `Babel: ${c.babelError}`]
     .filter(Boolean).join('; ');
-  const section = (title, items, describe) => (items.length === 0 ? [] :
-    [`### ${title} (${items.length} cases)`, '', ...byConstruct(items, describe), '']);
+  const section = (title, items, describe, cap = Infinity) => {
+    if (items.length === 0) return [];
+    const lines = byConstruct(items, describe);
+    const more = lines.length > cap ? [`- … and ${lines.length - cap} more pairs`] : [];
+    return [`### ${title} (${items.length} cases)`, '', ...lines.slice(0, cap), ...more, ''];
+  };
+  // JavaScript first: a missed redeclaration there is a missed early error of the language.
+  const javascriptFirst = [...missed].sort((a, b) => (a.kind === 'js' ? 0 : 1) - (b.kind === 'js' ? 0 : 1));
   return [
-    `## Construct matrix (${constructs.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds: ${results.length} cases)`, '',
+    `## Construct matrix (${constructs.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds, and pairs of ${declarations.length} declarations of one name in ${scopes.length} scopes: ${results.length} cases)`, '',
     ...section('Crashes, hangs, panics', broken, ours),
     ...section('False rejections (TypeScript and Babel accept)', rejections, (c) => {
       const grammar = grammarErrors(`case.${c.kind}`, c.text);
@@ -137,7 +194,9 @@ export function matrixReport(results) {
     }),
     ...section('Semantic errors where TypeScript and Babel accept', semantic, ours),
     ...section('False acceptances (TypeScript and Babel reject)', acceptances, oracles),
-    ...(broken.length + rejections.length + semantic.length + acceptances.length === 0 ? ['No mismatches.', ''] : []),
+    ...section('Missed redeclarations (Babel and tsc both report one, we accept; lower priority)',
+      javascriptFirst, oracles, 14),
+    ...(broken.length + rejections.length + semantic.length + acceptances.length + missed.length === 0 ? ['No mismatches.', ''] : []),
   ];
 }
 

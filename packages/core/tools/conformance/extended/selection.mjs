@@ -19,6 +19,7 @@ const roots = {
   'monaco-editor': ['esm'],
   'pdfjs-dist': ['build', 'types', 'web'],
   'core-js': ['modules', 'internals', 'actual'],
+  'ace-builds': ['src'],
 };
 
 export const packageNames = () =>
