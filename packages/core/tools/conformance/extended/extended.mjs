@@ -7,7 +7,8 @@
 //
 // Usage: node tools/conformance/extended/extended.mjs [--jobs N] [--package NAME]...
 //          [--report FILE] [--cap N] [--no-reduce] [--build-dir DIR] [--preface FILE]
-//          [--mutants FILES [--per-file K] [--seed S] [--edits E]]
+//          [--mutants FILES [--per-file K] [--seed S] [--edits E]] [--all-installed]
+// --all-installed: every package of the install, dependencies included (versions not pinned).
 // --mutants: also run K one-edit mutants of FILES sampled files (this corpus and the
 // conformance one) past both oracles and parse_check (see mutate.mjs); --edits: edits per mutant.
 // --preface: Markdown put under the header (the tester's own notes on this run).
@@ -22,7 +23,7 @@ import { grammarErrors } from './grammar.mjs';
 import { matrixReport, runMatrix } from './matrix.mjs';
 import { ownerOf } from './owners.mjs';
 import { oracleAccepts, reduceGroup } from './reduce.mjs';
-import { cacheDir, ensureInstalled, modulesDir, packageNames, selectFiles } from './selection.mjs';
+import { cacheDir, ensureInstalled, installedNames, modulesDir, packageNames, selectFiles } from './selection.mjs';
 
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
@@ -36,6 +37,7 @@ function parseArgs(argv) {
     else if (argv[i] === '--report') options.report = path.resolve(value());
     else if (argv[i] === '--cap') options.cap = Number(value());
     else if (argv[i] === '--no-reduce') options.reduce = false;
+    else if (argv[i] === '--all-installed') options.allInstalled = true;
     else if (argv[i] === '--mutants') options.mutants = Number(value());
     else if (argv[i] === '--per-file') options.perFile = Number(value());
     else if (argv[i] === '--edits') options.edits = Number(value());
@@ -63,7 +65,7 @@ function classify(files, verdicts, ours) {
 }
 
 function packageRows(results) {
-  return packageNames().map((name) => {
+  return [...new Set(results.map((r) => r.pkg))].map((name) => {
     const mine = results.filter((r) => r.pkg === name);
     const count = (pred) => mine.filter(pred).length;
     const kinds = [...new Set(mine.map((r) => kindOf(r.rel)))].sort().join(' ');
@@ -300,7 +302,8 @@ const { oracleVersions } = await import('../oracle.mjs');
 const { oracleVerdicts } = await import('../verdicts.mjs');
 const conformance = await import('../corpus.mjs');
 const binary = path.join(buildTools(options.buildDir), 'parse_check');
-const files = selectFiles(options.only.length ? options.only : null);
+const files = selectFiles(options.only.length ? options.only : null,
+  options.allInstalled ? installedNames() : packageNames());
 const { verdicts, computed } = await oracleVerdicts(
   files.map((f) => ({ ...f, rel: `extended/${f.rel}` })), oracleVersions);
 const started = performance.now();

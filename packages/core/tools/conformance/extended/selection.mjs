@@ -25,6 +25,18 @@ const roots = {
 export const packageNames = () =>
   Object.keys(JSON.parse(readFileSync(path.join(here, 'package.json'), 'utf8')).dependencies);
 
+// Every package in the install, the pinned ones' dependencies too (their versions float: the
+// cache has no lock file), for a wider but less reproducible run.
+export function installedNames() {
+  const names = [];
+  for (const entry of readdirSync(modulesDir, { withFileTypes: true })) {
+    if (!entry.isDirectory() || entry.name.startsWith('.')) continue;
+    if (!entry.name.startsWith('@')) names.push(entry.name);
+    else for (const sub of readdirSync(path.join(modulesDir, entry.name))) names.push(`${entry.name}/${sub}`);
+  }
+  return names.sort();
+}
+
 function walk(dir, out) {
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
@@ -50,9 +62,9 @@ export function ensureInstalled() {
 }
 
 // [{ pkg, file (absolute), rel (from node_modules), size }] in a stable order.
-export function selectFiles(only) {
+export function selectFiles(only, names = packageNames()) {
   const files = [];
-  for (const name of packageNames()) {
+  for (const name of names) {
     if (only && !only.includes(name)) continue;
     const found = [];
     for (const root of roots[name] ?? ['.']) {
