@@ -376,7 +376,7 @@ private:
   bool arrow_body_next_ = false;
   uint32_t speculating_ = 0;
   // Tokens read while speculating, and the most that may be (see advance()).
-  static constexpr uint64_t kSpeculationBudgetBase = uint64_t{1} << 20;
+  static constexpr uint64_t kSpeculationBudgetBase = uint64_t{1} << 18;
   static constexpr uint64_t kSpeculationBudgetPerByte = 4;
   uint64_t speculative_steps_ = 0;
   uint64_t speculation_budget_ = 0;
