@@ -18,23 +18,14 @@ namespace {
 
 constexpr std::string_view kLibraryName = "@vorn-translate";
 
-FileResult file_failure(std::string_view path, std::string_view message) {
+FileResult file_failure_entry(std::string entry) {
   FileResult result;
-  result.diagnostics.push_back(file_diagnostic(path, message));
+  result.diagnostics.push_back(std::move(entry));
   return result;
 }
 
-// All parser errors of a file form one entry, one line per error.
-FileResult parser_failure(std::string_view path, const std::vector<std::string> &errors) {
-  std::string joined;
-  for (const std::string &error : errors) {
-    if (!joined.empty())
-      joined += '\n';
-    joined += file_diagnostic(path, error);
-  }
-  FileResult result;
-  result.diagnostics.push_back(std::move(joined));
-  return result;
+FileResult file_failure(std::string_view path, std::string_view message) {
+  return file_failure_entry(file_diagnostic(path, message));
 }
 
 FileResult compile_text(const std::string &display_path, std::string_view text,
@@ -44,7 +35,7 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
   if (parsed.panicked)
     return file_failure(display_path, "parser panicked");
   if (!parsed.errors.empty())
-    return parser_failure(display_path, parsed.errors);
+    return file_failure_entry(joined_file_diagnostics(display_path, parsed.errors));
 
   semantic::SemanticResult scopes = semantic::analyze_scopes(arena, *parsed.program, text, kind);
   if (!scopes.errors.empty()) {

@@ -35,4 +35,15 @@ std::string file_diagnostic(std::string_view path, std::string_view message) {
   return out;
 }
 
+std::string joined_file_diagnostics(std::string_view path,
+                                    const std::vector<std::string> &messages) {
+  std::string joined;
+  for (const std::string &message : messages) {
+    if (!joined.empty())
+      joined += '\n';
+    joined += file_diagnostic(path, message);
+  }
+  return joined;
+}
+
 } // namespace vorn::compiler

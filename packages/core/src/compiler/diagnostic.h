@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::compiler {
 
@@ -14,5 +15,10 @@ std::string format_diagnostic(std::string_view source_text, std::string_view pat
                               std::string_view message);
 
 std::string file_diagnostic(std::string_view path, std::string_view message);
+
+// Several file-level lines as one entry, joined by "\n" with none at the end: a file's parser
+// errors belong together in the user's message.
+std::string joined_file_diagnostics(std::string_view path,
+                                    const std::vector<std::string> &messages);
 
 } // namespace vorn::compiler

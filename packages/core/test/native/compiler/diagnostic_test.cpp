@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vorn::compiler {
 namespace {
@@ -50,6 +51,14 @@ TEST(FormatDiagnostic, PrintsPathAndMessageUnchanged) {
 
 TEST(FileDiagnostic, IsPathColonSpaceMessage) {
   EXPECT_EQ(file_diagnostic("src/a.ts", "parser panicked"), "src/a.ts: parser panicked");
+}
+
+TEST(JoinedFileDiagnostics, OneLinePerMessageWithoutATrailingLineFeed) {
+  const std::vector<std::string> two = {"Expected `;` but found `)`", "Unexpected token"};
+  EXPECT_EQ(joined_file_diagnostics("src/a b.ts", two),
+            "src/a b.ts: Expected `;` but found `)`\nsrc/a b.ts: Unexpected token");
+  EXPECT_EQ(joined_file_diagnostics("a.ts", {"only"}), "a.ts: only");
+  EXPECT_EQ(joined_file_diagnostics("a.ts", {"", ""}), "a.ts: \na.ts: ");
 }
 
 } // namespace
