@@ -34,6 +34,20 @@ const Node *member_object(const Node *member) {
   return nullptr;
 }
 
+// A conditional stands for the values of both branches, first branch first. Both branches are
+// evaluated even when the first fails, so that one entry names every branch that is not static.
+template <typename Result, typename Values>
+static Result join_branches(Result a, Result b, Values Result::*values) {
+  if (a.ok() && b.ok()) {
+    (a.*values).append(b.*values);
+    return a;
+  }
+  Result failed;
+  failed.findings.append(a.findings);
+  failed.findings.append(b.findings);
+  return failed;
+}
+
 StaticStrings evaluate_static_string(const Node *expression) {
   const Node *e = inner_expression(expression);
   StaticStrings result;
@@ -46,16 +60,8 @@ StaticStrings evaluate_static_string(const Node *expression) {
     result.findings.push_back({e->start, kKeyNotStatic});
     return result;
   }
-  // Both branches are evaluated even when the first fails, so that one entry names them all.
-  StaticStrings a = evaluate_static_string(conditional->consequent);
-  StaticStrings b = evaluate_static_string(conditional->alternate);
-  if (a.ok() && b.ok()) {
-    a.values.append(b.values);
-    return a;
-  }
-  result.findings.append(a.findings);
-  result.findings.append(b.findings);
-  return result;
+  return join_branches(evaluate_static_string(conditional->consequent),
+                       evaluate_static_string(conditional->alternate), &StaticStrings::values);
 }
 
 static bool is_note_key(const Property *property) {
@@ -114,15 +120,8 @@ StaticNotes evaluate_options(const Node *expression) {
     result.findings.push_back({e->start, kOptionsNotStatic});
     return result;
   }
-  StaticNotes a = evaluate_options(conditional->consequent);
-  StaticNotes b = evaluate_options(conditional->alternate);
-  if (a.ok() && b.ok()) {
-    a.notes.append(b.notes);
-    return a;
-  }
-  result.findings.append(a.findings);
-  result.findings.append(b.findings);
-  return result;
+  return join_branches(evaluate_options(conditional->consequent),
+                       evaluate_options(conditional->alternate), &StaticNotes::notes);
 }
 
 } // namespace vorn::expr
