@@ -58,7 +58,8 @@ function classify(files, verdicts, ours) {
     const mine = ours.get(f.file) ?? { status: 'crash', detail: 'no verdict' };
     const accepted = parseAccepted(mine.status);
     return { ...f, oracle, mine,
-      falseRejection: oracle.verdict === 'valid' && !accepted,
+      // Invalid UTF-8 is refused before parsing by design (the oracles read it replaced).
+      falseRejection: oracle.verdict === 'valid' && !accepted && mine.status !== 'utf8',
       falseAcceptance: oracle.verdict === 'invalid' && accepted,
       broken: brokenStatuses.includes(mine.status) };
   });
@@ -258,6 +259,8 @@ function report(results, mutants, context, reductions, cap) {
     ...[...corpusFindings(results), ...mutantFindings(mutants)]
       .flatMap((finding) => findingSection(finding, cap, reductions)),
     ...context.matrix,
+    ...plainList('Not valid UTF-8 (refused before parsing, as designed; for the record)',
+      pick((r) => r.mine.status === 'utf8'), 20, ours),
     ...plainList('False acceptances (we accept, both oracles reject; lower priority)',
       pick((r) => r.falseAcceptance), 60, oracleSays),
     ...plainList('Disputed (the oracles disagree; not counted above)',
