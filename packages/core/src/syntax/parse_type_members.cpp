@@ -20,13 +20,17 @@ bool probe_index_signature(Parser &p) {
   p.advance(); // [
   if (p.at(K::Ellipsis) || p.at(K::RBracket))
     return true;
+  // A modifier followed by a name is a parameter property (`[public x]`); otherwise the
+  // modifier keyword is itself the parameter's name (`[async: string]`).
   if (is_modifier_kind(p.kind())) {
     p.advance();
-    return p.at_identifier();
-  }
-  if (!p.at_identifier())
+    if (p.at_identifier())
+      return true;
+  } else if (!p.at_identifier()) {
     return false;
-  p.advance();
+  } else {
+    p.advance();
+  }
   if (p.at(K::Colon) || p.at(K::Comma))
     return true;
   if (!p.at(K::Question))

@@ -101,9 +101,13 @@ bool Parser::at_identifier() const {
     return false;
   if (t.kind == TokenKind::Identifier || t.kind >= kFirstContextual) {
     if (t.kind == TokenKind::Await)
-      return !ctx_.in_async && !ctx_.module && !ctx_.in_static_block;
+      return ctx_.ambient || (!ctx_.in_async && !ctx_.module && !ctx_.in_static_block);
     return true;
   }
+  // Ambient code never runs, so TypeScript skips the strict-mode name checks there: a .d.ts
+  // or a `declare` declaration may name a binding `static`, `let` or `yield`.
+  if (ctx_.ambient)
+    return is_strict_reserved_word(t.kind) || t.kind == TokenKind::Yield;
   // Strict-mode reserved words are names in sloppy code only; `yield` also not in generators.
   if (t.kind == TokenKind::Yield)
     return !ctx_.strict && !ctx_.in_generator;

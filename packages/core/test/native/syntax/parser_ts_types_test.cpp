@@ -54,6 +54,8 @@ const Case kValidTypes[] = {
     {"let a: { a: string; b?: number, readonly c: boolean; 'd': 1; 2: 3; [e]: f }"},
     {"let a: { (): X; <T>(x: T): T; new (): Y; new <T>(): T; new: number };"},
     {"let a: { [k: string]: any; readonly [k: number]: 1; [k: symbol, j: number]: 2 };"},
+    {"let a: { [async: string]: 1; [readonly: string]: 2; [declare?: string]: 3; [static]: 4 };"
+     "interface I { [override: string]: 1 } class C { [async: string]: 1; [async]: 2 }"},
     {"let a: { get x(): string; set x(v); get: number; set(): void; get(): 1 };"},
     {"let a: { m?(): void; m2<T>(x: T): T; [Symbol.iterator](): Iterator<T>; readonly: 1 };"},
     {"let a: {\n  readonly\n  x: T\n  y: U\n};"},

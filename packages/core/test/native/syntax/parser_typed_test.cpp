@@ -67,6 +67,16 @@ const Case kTyped[] = {
     {Kind::Tsx, "const el = <div>{f(1)}</div>; const x = a < b; const y = <a /> + <b></b>;"},
     {Kind::Dts, "declare function eval(x: string): any; export default function f(): void;"},
     {Kind::Dts, "export declare class C { private x; #y; m(): void; constructor(); }"},
+    // Ambient code never runs: strict-mode reserved words and `await` are names there.
+    {Kind::Dts, "export function f(await): T; export function g({ let }): void; export type "
+                "F = (let: number) => void; export declare class A { m(await, yield): T; }"},
+    {Kind::Dts, "import { static } from 'm'; import private from './P'; export declare const "
+                "{yield}: any; export const interface; export default yield;"},
+    {Kind::Ts, "export declare let static: number; export declare function f(implements: "
+               "number, protected: string): void; export declare namespace N { let public: "
+               "number; }"},
+    {Kind::Ts, "export {}; declare global { function f(package: number): void; var await: "
+               "number } declare module 'm' { export function g(public: number): void; }"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeScript, TypedAccepts, ::testing::ValuesIn(kTyped));
 
@@ -98,6 +108,12 @@ const Reject kTypedErrors[] = {
     {Kind::Js, "class A { private x = 1 }", "Expected ';' but found 'x'"},
     {Kind::Js, "import type A from 'a';", "Expected 'from' but found 'A'"},
     {Kind::Js, "x = a!;", "Expected ';' but found '!'"},
+    {Kind::Ts, "import { static } from 'm';", "Expected an identifier for the local name"},
+    {Kind::Ts, "export const interface = 1;", "Expected an identifier but found 'interface'"},
+    {Kind::Ts, "export declare function f(): void; let static = 1;",
+     "Expected an identifier but found 'static'"},
+    {Kind::Ts, "let x = class { m() { let yield = 1; } };", "Expected an identifier but found"},
+    {Kind::Dts, "declare let let: number;", "'let' cannot be used as a name in lexical"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeScript, TypedRejects, ::testing::ValuesIn(kTypedErrors));
 
