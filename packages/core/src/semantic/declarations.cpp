@@ -78,6 +78,8 @@ ScopeBuilder::ScopeBinding &ScopeBuilder::bind(uint32_t scope, uint32_t name, Me
 }
 
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier *id, uint32_t flags) {
+  if (id->ambient)
+    flags |= kSymbolAmbient;
   id->symbol = declare(scope, id, id->name, flags);
   return id->symbol;
 }
@@ -140,11 +142,15 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
     uint32_t lexical = kLexical | (kind_.is_typescript() ? 0u : uint32_t(kSymbolImport));
     bool clash = (flags & lexical) ? (existing & (lexical | kVarLike)) != 0
                                    : (flags & kVarLike) && (existing & lexical);
-    // Ambient declarations may describe one value as both a class and a function.
+    // Ambient declarations may describe one value as both a class and a function. Any other
+    // pair with an ambient side is left to TypeScript's checker, whose rules there (merges,
+    // export agreement) are not ours to guess: a wrong error here would break a valid build.
     if (kind_.is_typescript() && ((flags | existing) & kSymbolClass) &&
         ((flags | existing) & kSymbolFunction)) {
       clash = false;
     }
+    if ((flags | existing) & kSymbolAmbient)
+      clash = false;
     if (clash) {
       redeclarations_.push_back(Redeclaration{offset, text});
       return false;

@@ -39,6 +39,7 @@ enum SymbolFlag : uint32_t {
   kSymbolFunctionName = 1u << 16,   // the own name of a function expression
   kSymbolClassName = 1u << 17,      // the own name of a class expression
   kSymbolTypeOnlyImport = 1u << 18, // `import type`, `import { type x }`
+  kSymbolAmbient = 1u << 19,        // a .d.ts file or `declare`: only describes a value
   // Meanings: a value reference only resolves to value symbols, a type reference only to
   // type symbols, the left of a dotted type name (`N.T`) only to namespace symbols
   // (namespaces, enums, imports).

@@ -120,6 +120,7 @@ struct BindingIdentifier : Node {
   VORN_NODE(BindingIdentifier)
   std::string_view name;
   uint32_t symbol = kNoSymbol;
+  bool ambient = false; // in a .d.ts file or a `declare` declaration: describes, never runs
 };
 
 // A name that binds and references nothing: property keys, member names, labels, meta

@@ -89,6 +89,7 @@ Node *Parser::parse_import_specifier(bool type_only_import) {
   specifier->imported = imported;
   auto *local = make<BindingIdentifier>(local_name->start);
   local->end = local_name->end;
+  local->ambient = ctx_.ambient;
   if (auto *name = local_name->as<IdentifierName>(); name != nullptr && name_is_binding) {
     local->name = name->name;
     check_binding_name(local);

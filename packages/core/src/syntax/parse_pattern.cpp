@@ -6,6 +6,7 @@ namespace vorn::syntax {
 
 BindingIdentifier *Parser::parse_binding_identifier() {
   auto *id = make<BindingIdentifier>(tok().start);
+  id->ambient = ctx_.ambient;
   if (!at_identifier()) {
     error_expected("an identifier");
     return id;
@@ -77,6 +78,7 @@ Node *Parser::parse_object_binding_pattern() {
       auto *binding = make<BindingIdentifier>(key->start);
       binding->name = key->name;
       binding->end = key->end;
+      binding->ambient = ctx_.ambient;
       check_binding_name(binding);
       if (at(TokenKind::Equal)) {
         advance();

@@ -69,6 +69,14 @@ const SourceCase kValid[] = {
     {"class_type_parameter_and_name", Lang::Ts, "class C<T> { T = 1 }"},
     {"ambient_class_and_function", Lang::Dts, "declare class C {} declare function C(): C;"},
     {"import_and_local_type", Lang::Ts, "import { X } from 'x'; function f() { type X = 1; }"},
+    // An ambient side only describes a value: TypeScript's checker owns those rules.
+    {"var_and_declared_class", Lang::Ts, "export var a;\ndeclare class a {}"},
+    {"declared_let_and_let", Lang::Ts, "export declare let a: number; let a = 1;"},
+    {"declared_class_and_var", Lang::Ts, "export declare class a {} var a;"},
+    {"declared_const_and_function", Lang::Ts, "export declare const a: 1; function a() {}"},
+    {"ambient_namespace_members", Lang::Ts,
+     "export declare namespace N { let a: number; class a {} }"},
+    {"declaration_file_pairs", Lang::Dts, "export let a: number; export class a {} var b; let b;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, ValidRedeclaration, ::testing::ValuesIn(kValid),
@@ -113,6 +121,11 @@ const ErrorCase kInvalid[] = {
      "1:24: Identifier 'a' has already been declared"},
     {"let_twice_in_typescript", Lang::Ts, "let a = 1;\nlet a = 2;",
      "2:5: Identifier 'a' has already been declared"},
+    {"var_then_class_in_typescript", Lang::Ts, "export var a;\nclass a {}",
+     "2:7: Identifier 'a' has already been declared"},
+    {"let_twice_in_a_declared_function_body", Lang::Ts,
+     "declare const x: 1; function f() { let a; let a; }",
+     "1:47: Identifier 'a' has already been declared"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),
