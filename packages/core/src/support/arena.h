@@ -60,6 +60,12 @@ class Arena {
     return {out, text.size()};
   }
 
+  // Gives the unused tail of the latest allocation [p, p + allocated) back, keeping `used`
+  // bytes: text decoded into space reserved for its worst case costs only what it needs.
+  void shrink_last(char* p, size_t allocated, size_t used) {
+    if (p + allocated == cursor_) cursor_ = p + used;
+  }
+
   // Bytes handed out so far, blocks' slack included (for benchmarks and tests).
   size_t bytes_reserved() const { return reserved_; }
 

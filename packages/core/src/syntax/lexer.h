@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,7 +103,26 @@ private:
   void check_after_number();
   void scan_string(char quote);
   uint32_t skip_plain_string_text(char quote, uint32_t i) const;
-  bool decode_escape(bool in_template, std::string &out);
+  // Decoded literal text, written straight into arena space reserved for the raw length: no
+  // escape decodes to more bytes than it is spelt with, and a CR or CRLF becomes one LF.
+  struct TextWriter {
+    char *data;
+    size_t size = 0;
+    void operator+=(char c) { data[size++] = c; }
+    void append(const char *p, size_t n) {
+      std::memcpy(data + size, p, n);
+      size += n;
+    }
+    void append(std::string_view s) { append(s.data(), s.size()); }
+  };
+  TextWriter begin_text(size_t bound) { return {arena_.allocate_array<char>(bound + 1)}; }
+  std::string_view end_text(const TextWriter &out, size_t bound) {
+    arena_.shrink_last(out.data, bound + 1, out.size);
+    return {out.data, out.size};
+  }
+  uint32_t string_text_end(char quote, uint32_t i) const;
+  uint32_t template_text_end(uint32_t i) const;
+  bool decode_escape(bool in_template, TextWriter &out);
   bool read_hex(uint32_t count, uint32_t &value);
   bool read_unicode_escape_value(uint32_t &cp);
   void scan_template(TokenKind complete, TokenKind open);
@@ -129,7 +149,7 @@ private:
   TokenKind previous_kind_ = TokenKind::EndOfFile;
   std::vector<Comment> comments_;
   std::vector<uint32_t> line_starts_; // built on the first error
-  std::string scratch_;               // decoding buffers, reused from token to token
+  std::string scratch_;     // decoding buffers, reused from token to token
   std::string scratch_raw_;
   bool in_invalid_run_ = false; // one message for a run of invalid characters
 };

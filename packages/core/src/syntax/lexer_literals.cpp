@@ -269,7 +269,7 @@ bool Lexer::read_unicode_escape_value(uint32_t &cp) {
 // Decodes the escape at position_ (on the backslash) into `out`. False for an escape that is
 // invalid: in a string that is an error the caller reports, in a template it only drops the
 // cooked text. Legacy octal escapes and `\8` `\9` set legacy_octal (invalid in templates).
-bool Lexer::decode_escape(bool in_template, std::string &out) {
+bool Lexer::decode_escape(bool in_template, TextWriter &out) {
   ++position_;
   if (position_ >= source_.size())
     return true; // reported as an unterminated literal
@@ -378,6 +378,20 @@ uint32_t Lexer::skip_plain_string_text(char quote, uint32_t i) const {
   return find_first_of4(source_, i, quote, '\\', '\n', '\r');
 }
 
+// Where the string whose text starts at `i` stops: its closing quote, a line break or the end
+// of the source. Escapes are stepped over as the decoder consumes them.
+uint32_t Lexer::string_text_end(char quote, uint32_t i) const {
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  for (;;) {
+    i = skip_plain_string_text(quote, i);
+    if (i >= size || source_[i] != '\\')
+      return i;
+    i += at(i + 1) == '\r' && at(i + 2) == '\n' ? 3 : 2;
+    if (i >= size)
+      return size;
+  }
+}
+
 void Lexer::scan_string(char quote) {
   const uint32_t start = position_;
   const uint32_t size = static_cast<uint32_t>(source_.size());
@@ -389,7 +403,9 @@ void Lexer::scan_string(char quote) {
     position_ = i + 1;
     return;
   }
-  scratch_.assign(source_.substr(start + 1, i - start - 1));
+  const size_t bound = string_text_end(quote, i) - start - 1;
+  TextWriter out = begin_text(bound);
+  out.append(data + start + 1, i - start - 1);
   position_ = i;
   for (;;) {
     if (position_ >= size || source_[position_] == '\n' || source_[position_] == '\r') {
@@ -403,17 +419,37 @@ void Lexer::scan_string(char quote) {
     }
     if (c == '\\') {
       uint32_t escape_start = position_;
-      if (!decode_escape(false, scratch_)) {
+      if (!decode_escape(false, out)) {
         report(escape_start, at(escape_start + 1) == 'x' ? "Invalid hexadecimal escape sequence"
                                                          : "Invalid Unicode escape sequence");
       }
       continue;
     }
     uint32_t run_end = std::max(skip_plain_string_text(quote, position_), position_ + 1);
-    scratch_.append(data + position_, run_end - position_);
+    out.append(data + position_, run_end - position_);
     position_ = run_end;
   }
-  current_.value = store(scratch_);
+  current_.value = end_text(out, bound);
+}
+
+// Where the template text from `i` stops: "`", "${" or the end of the source, escapes stepped
+// over as the decoder consumes them.
+uint32_t Lexer::template_text_end(uint32_t i) const {
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  for (;;) {
+    i = skip_plain_template_text(i);
+    if (i >= size)
+      return size;
+    if (source_[i] == '\\') {
+      i += at(i + 1) == '\r' && at(i + 2) == '\n' ? 3 : 2;
+      if (i >= size)
+        return size;
+    } else if (source_[i] == '\r') {
+      ++i;
+    } else {
+      return i;
+    }
+  }
 }
 
 // The end of the run of template text from `i` that needs no decoding: up to "`", "${", a
@@ -436,8 +472,14 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
   const uint32_t size = static_cast<uint32_t>(source_.size());
   // Text up to the first escape or CR needs no copy; most templates end before either.
   position_ = skip_plain_template_text(text_start);
-  scratch_.assign(source_.data() + text_start, position_ - text_start);
-  bool simple = true; // no escape and no CR: cooked and raw are views of the source
+  TextWriter out{nullptr};
+  size_t bound = 0;
+  const bool simple = position_ >= size || (source_[position_] != '\\' && source_[position_] != '\r');
+  if (!simple) {
+    bound = template_text_end(position_) - text_start;
+    out = begin_text(bound);
+    out.append(source_.data() + text_start, position_ - text_start);
+  }
   bool cooked_ok = true;
   TokenKind kind = complete;
   uint32_t text_end;
@@ -459,9 +501,8 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
       break;
     }
     if (c == '\\') {
-      simple = false;
       uint32_t escape_start = position_;
-      if (!decode_escape(true, scratch_)) {
+      if (!decode_escape(true, out)) {
         cooked_ok = false;
         position_ = escape_start + 1;
         if (position_ < size)
@@ -470,15 +511,14 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
       continue;
     }
     if (c == '\r') {
-      simple = false;
-      scratch_ += '\n';
+      out += '\n';
       ++position_;
       if (at(position_) == '\n')
         ++position_;
       continue;
     }
     uint32_t run_end = std::max(skip_plain_template_text(position_), position_ + 1);
-    scratch_.append(source_.data() + position_, run_end - position_);
+    out.append(source_.data() + position_, run_end - position_);
     position_ = run_end;
   }
   current_.kind = kind;
@@ -488,22 +528,23 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
     return;
   }
   current_.has_cooked = cooked_ok;
-  current_.value = cooked_ok ? store(scratch_) : std::string_view();
+  std::string_view cooked = end_text(out, bound);
+  current_.value = cooked_ok ? cooked : std::string_view();
   if (raw.find('\r') == std::string_view::npos) {
     current_.raw = raw;
     return;
   }
-  scratch_raw_.clear();
+  TextWriter normal = begin_text(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r') {
-      scratch_raw_ += '\n';
+      normal += '\n';
       if (i + 1 < raw.size() && raw[i + 1] == '\n')
         ++i;
     } else {
-      scratch_raw_ += raw[i];
+      normal += raw[i];
     }
   }
-  current_.raw = store(scratch_raw_);
+  current_.raw = end_text(normal, raw.size());
 }
 
 } // namespace vorn::syntax

@@ -182,6 +182,27 @@ TEST(Lexer, StringValues) {
   }
 }
 
+// Decoded text is written into arena space reserved for the raw length and trimmed: each value
+// must survive the literals decoded after it, however much they shrink or grow.
+TEST(Lexer, DecodedLiteralsKeepTheirValues) {
+  std::string long_raw, long_value;
+  for (int i = 0; i < 20000; ++i) {
+    long_raw += i % 2 ? "\\u{1F600}" : "\\x41\\\n";
+    long_value += i % 2 ? "\xF0\x9F\x98\x80" : "A";
+  }
+  std::string source = "'\\x41b' `\\tc\r\\u0041\r\n` '" + long_raw + "' \"\\\\\" '\\";
+  Arena arena;
+  Lexed lexed = lex(arena, source);
+  std::vector<std::string_view> values;
+  for (const Token &t : lexed.tokens)
+    values.push_back(t.value);
+  std::vector<std::string_view> expected = {"Ab", "\tc\nA\n", long_value, "\\", ""};
+  EXPECT_EQ(values, expected);
+  ASSERT_GE(lexed.tokens.size(), 2u);
+  EXPECT_EQ(lexed.tokens[1].raw, "\\tc\n\\u0041\n");
+  EXPECT_EQ(lexed.errors.size(), 1u) << join_errors(lexed); // the last string is unterminated
+}
+
 TEST(Lexer, NumericValues) {
   struct Case {
     std::string_view source;
