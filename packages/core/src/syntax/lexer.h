@@ -149,7 +149,7 @@ private:
   TokenKind previous_kind_ = TokenKind::EndOfFile;
   std::vector<Comment> comments_;
   std::vector<uint32_t> line_starts_; // built on the first error
-  std::string scratch_;     // decoding buffers, reused from token to token
+  std::string scratch_;               // decoding buffers, reused from token to token
   std::string scratch_raw_;
   bool in_invalid_run_ = false; // one message for a run of invalid characters
 };

@@ -474,7 +474,8 @@ void Lexer::scan_template(TokenKind complete, TokenKind open) {
   position_ = skip_plain_template_text(text_start);
   TextWriter out{nullptr};
   size_t bound = 0;
-  const bool simple = position_ >= size || (source_[position_] != '\\' && source_[position_] != '\r');
+  const bool simple =
+      position_ >= size || (source_[position_] != '\\' && source_[position_] != '\r');
   if (!simple) {
     bound = template_text_end(position_) - text_start;
     out = begin_text(bound);
