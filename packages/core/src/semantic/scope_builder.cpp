@@ -128,13 +128,23 @@ bool has_parameter_expressions(const List<FormalParameter> &params) {
 // ---------------------------------------------------------------------------------------------
 // Scopes and resolution
 
+// The source length predicts the table sizes of ordinary code only: beyond a few hundred KiB a
+// file is mostly generated data (one huge string or table), so its tables start at that size's
+// and grow, instead of being cleared in full for names that never come.
+static size_t sizing_length(std::string_view source) {
+  constexpr size_t kLargestSizing = 256 * 1024;
+  return std::min(source.size(), kLargestSizing);
+}
+
 ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind)
-    : arena_(arena), source_(source), kind_(kind), names_(arena, source.size() / 128),
-      bindings_(arena, source.size() / 128), scopes_(arena, source.size() / 256 + 4),
-      scope_bindings_(arena, source.size() / 128 + 16), pending_(arena, source.size() / 32 + 16),
-      work_(arena, 256), symbol_flags_(arena, source.size() / 128 + 16),
-      symbol_offset_(arena, source.size() / 128 + 16),
-      symbol_scope_(arena, source.size() / 128 + 16) {}
+    : ScopeBuilder(arena, source, kind, sizing_length(source)) {}
+
+ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind, size_t sizing)
+    : arena_(arena), source_(source), kind_(kind), names_(arena, sizing / 128),
+      bindings_(arena, sizing / 128), scopes_(arena, sizing / 256 + 4),
+      scope_bindings_(arena, sizing / 128 + 16), pending_(arena, sizing / 32 + 16),
+      work_(arena, 256), symbol_flags_(arena, sizing / 128 + 16),
+      symbol_offset_(arena, sizing / 128 + 16), symbol_scope_(arena, sizing / 128 + 16) {}
 
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {
   uint32_t id = static_cast<uint32_t>(scopes_.size());

@@ -40,6 +40,7 @@ public:
   std::vector<std::string> take_errors() const;
 
 private:
+  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind, size_t sizing);
   static constexpr uint32_t kNone = UINT32_MAX;
   struct Scope {
     uint32_t parent;
