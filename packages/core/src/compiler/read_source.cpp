@@ -84,7 +84,37 @@ std::variant<Source, ReadError> stream_through(int fd, std::string_view needle) 
   return source;
 }
 
+// The block this thread released last, kept for its next file.
+struct KeptBlock {
+  char *data = nullptr;
+  size_t capacity = 0;
+  ~KeptBlock() { delete[] data; }
+};
+thread_local KeptBlock kept_block;
+
 } // namespace
+
+ReadBuffer ReadBuffer::with_capacity(size_t capacity) {
+  ReadBuffer buffer;
+  if (kept_block.data != nullptr && kept_block.capacity >= capacity) {
+    buffer.data_ = std::exchange(kept_block.data, nullptr);
+    buffer.capacity_ = std::exchange(kept_block.capacity, 0);
+    return buffer;
+  }
+  buffer.data_ = new char[std::max<size_t>(capacity, 1)];
+  buffer.capacity_ = capacity;
+  return buffer;
+}
+
+ReadBuffer::~ReadBuffer() {
+  if (data_ == nullptr)
+    return;
+  if (capacity_ <= kKeptReadBuffer && capacity_ > kept_block.capacity) {
+    std::swap(data_, kept_block.data);
+    kept_block.capacity = capacity_;
+  }
+  delete[] data_;
+}
 
 std::string system_error_text(int error_number) {
   char buffer[256];
@@ -106,8 +136,8 @@ std::variant<Source, ReadError> read_source(const std::string &path, std::string
   if (uint64_t(info.st_size) >= limit)
     return stream_through(fd.get(), needle);
   Source source;
-  source.bytes.reset(new char[size_t(info.st_size)]);
-  if (int error = read_fully(fd.get(), source.bytes.get(), size_t(info.st_size), source.size)) {
+  source.bytes = ReadBuffer::with_capacity(size_t(info.st_size));
+  if (int error = read_fully(fd.get(), source.bytes.data(), size_t(info.st_size), source.size)) {
     return ReadError{system_error_text(error)};
   }
   if (!is_valid_utf8(source.text()))

@@ -142,6 +142,27 @@ TEST_F(CompileFileTest, AFifoInPlaceOfTheFileDoesNotBlock) {
   EXPECT_TRUE(result.keys.empty());
 }
 
+// A thread reads its next file into the block of the last one it released: texts still held
+// must never be overwritten, and a reused block must hold exactly the new file.
+TEST_F(CompileFileTest, ReadBlocksAreReusedOnlyOnceReleased) {
+  auto text_of = [](const std::variant<Source, ReadError> &read) {
+    return std::string(std::get<Source>(read).text());
+  };
+  std::string long_text(5000, 'a'), short_text = "short";
+  {
+    auto first = read_source(write("long.ts", long_text), "");
+    auto second = read_source(write("short.ts", short_text), "");
+    EXPECT_EQ(text_of(first), long_text);
+    EXPECT_EQ(text_of(second), short_text);
+  }
+  auto reused = read_source(write("short.ts", short_text), "");
+  auto fresh = read_source(write("long.ts", long_text), "");
+  EXPECT_EQ(text_of(reused), short_text);
+  EXPECT_EQ(text_of(fresh), long_text);
+  auto empty = read_source(write("empty.ts", ""), "");
+  EXPECT_EQ(text_of(empty), "");
+}
+
 TEST_F(CompileFileTest, FilesNotMentioningTheLibraryYieldNothing) {
   for (const std::string text : {"", "@vorn-translat", "@Vorn-translate", "@vorn translate (",
                                  "\xEF\xBB\xBF"
