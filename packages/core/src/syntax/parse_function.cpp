@@ -158,8 +158,8 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
     bool use_strict = false;
     fn->body = parse_body_block(use_strict);
     check_params(fn->params, fn->id, use_strict, was_strict, false);
-  } else if (typescript_) {
-    semicolon(); // an overload or an ambient declaration
+  } else if (typescript_ && fkind == FunctionKind::Declaration) {
+    semicolon(); // an overload or an ambient declaration; an expression always has a body
   } else {
     expect(TokenKind::LBrace);
   }

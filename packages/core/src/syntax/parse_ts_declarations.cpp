@@ -38,7 +38,7 @@ bool probe_after_declare(Parser &p) {
   case K::Enum:
   case K::Type:
   case K::Interface:
-    return true;
+    return !p.peek_token().newline_before; // `declare type\nM = 1` is no declaration
   case K::Abstract:
     return p.peek_is_on_same_line(K::Class);
   case K::Async:

@@ -39,6 +39,20 @@ bool probe_index_signature(Parser &p) {
   return p.at(K::Colon) || p.at(K::Comma) || p.at(K::RBracket);
 }
 
+// TypeScript takes `const` as a modifier only before `enum`, and `default` only before what
+// may be exported by default; elsewhere in a type member each is the member's name
+// (`{ const: string }`), so `const a: string` lacks a separator.
+bool type_member_modifier_applies(Parser &p) {
+  if (p.at(K::Const))
+    return p.peek() == K::Enum;
+  if (p.at(K::Default)) {
+    K next = p.peek();
+    return next == K::Class || next == K::Function || next == K::Interface ||
+           next == K::Abstract || next == K::Async;
+  }
+  return modifier_applies(p);
+}
+
 // `,` or `;` between members, or a line break / `}` standing for one.
 void parse_member_separator(Parser &p) {
   if (!p.eat(K::Comma))
@@ -124,7 +138,7 @@ Node *parse_type_member(Parser &p) {
   }
   bool readonly = false;
   bool is_static = false;
-  while (is_modifier_kind(p.kind()) && modifier_applies(p)) {
+  while (is_modifier_kind(p.kind()) && type_member_modifier_applies(p)) {
     readonly |= p.at(K::Readonly);
     is_static |= p.at(K::Static);
     p.advance();

@@ -61,6 +61,7 @@ const Case kValidTypes[] = {
     {"let a: {\n  readonly\n  x: T\n  y: U\n};"},
     {"let a: { x: number = 1 }; let b: { get x() { return 1 } };"},
     {"let a: { public x: 1; static y: 2; #z: 3 };"},
+    {"let a: { const: 1; default: 2; const?: 3; default(): void; const<T>(): T; export b: 4 };"},
     // mapped types
     {"type M = { [K in keyof T]: T[K] }; type N = { readonly [K in keyof T]?: T[K] };"},
     {"type M = { +readonly [K in keyof T]+?: T[K] }; type N = { -readonly [K in T]-?: 1; };"},
@@ -366,6 +367,8 @@ TEST(ParserTsTypes, InvalidTypesAreRejected) {
       "function f(): x\nis string {}",
       "let x: (a: string;",
       "interface I { m() {} }",
+      "interface I { const a: string }",
+      "type T = { default ref: R };",
   };
   for (const char *source : cases) {
     auto parsed = parse_as(source, "ts");

@@ -114,6 +114,10 @@ const Reject kTypedErrors[] = {
      "Expected an identifier but found 'static'"},
     {Kind::Ts, "let x = class { m() { let yield = 1; } };", "Expected an identifier but found"},
     {Kind::Dts, "declare let let: number;", "'let' cannot be used as a name in lexical"},
+    // Only declarations may leave out the body; a function expression never does.
+    {Kind::Ts, "x = function (a: number);", "Expected '{' but found ';'"},
+    {Kind::Ts, "x = async function* g(): T;", "Expected '{' but found ';'"},
+    {Kind::Dts, "declare\n/ function plural(): number;", "Expected '{' but found ';'"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeScript, TypedRejects, ::testing::ValuesIn(kTypedErrors));
 
