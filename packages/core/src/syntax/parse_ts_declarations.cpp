@@ -36,6 +36,7 @@ bool probe_after_declare(Parser &p) {
   case K::Function:
   case K::Class:
   case K::Enum:
+    return true;
   case K::Type:
   case K::Interface:
     return !p.peek_token().newline_before; // `declare type\nM = 1` is no declaration

@@ -24,6 +24,9 @@ const Case kValid[] = {
     {"type A = string; type B<T> = T[]; export type C = 1; declare type D = 2;", "ts"},
     {"interface A {} interface B<T> extends A, C.D<T> { x: T } export interface E {}", "ts"},
     {"export default interface I { a: 1 }", "ts"},
+    // A line break may follow the keyword after `declare` (published .d.ts files do this).
+    {"export declare const\n/** c */\nx: 1; declare let\ny: 1; declare function\nf(): void;", "ts"},
+    {"declare class\nC {} declare enum\nE {} declare type M =\n1;", "ts"},
     {"enum E { A, B = 1, 'c' = 2, ['d'] = 3, E = B | 4, }", "ts"},
     {"const enum E { A } declare enum F { B } declare const enum G { C } export enum H {}", "ts"},
     {"namespace A { export const x = 1; } namespace A.B.C { function f() {} }", "ts"},
