@@ -622,6 +622,12 @@ TSTypeParameter *parse_type_parameter(Parser &p) {
     node->is_const |= p.at(K::Const);
     p.advance();
   }
+  // TypeScript reads `private` in `<private extends T>` as a modifier, which leaves the
+  // parameter nameless; ambient code would otherwise take the reserved word as the name.
+  if (p.ctx().ambient && is_modifier_kind(p.kind()) && is_strict_reserved_word(p.kind()) &&
+      p.peek_is_on_same_line(K::Extends)) {
+    p.advance();
+  }
   node->name = p.parse_binding_identifier();
   if (p.eat(K::Extends))
     node->constraint = p.parse_type();

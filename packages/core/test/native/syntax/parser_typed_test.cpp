@@ -72,6 +72,7 @@ const Case kTyped[] = {
                 "F = (let: number) => void; export declare class A { m(await, yield): T; }"},
     {Kind::Dts, "import { static } from 'm'; import private from './P'; export declare const "
                 "{yield}: any; export const interface; export default yield;"},
+    {Kind::Dts, "export declare function g<private, static = 1>(): void;"},
     {Kind::Ts, "export declare let static: number; export declare function f(implements: "
                "number, protected: string): void; export declare namespace N { let public: "
                "number; }"},
@@ -114,6 +115,8 @@ const Reject kTypedErrors[] = {
      "Expected an identifier but found 'static'"},
     {Kind::Ts, "let x = class { m() { let yield = 1; } };", "Expected an identifier but found"},
     {Kind::Dts, "declare let let: number;", "'let' cannot be used as a name in lexical"},
+    {Kind::Dts, "export declare function f<private extends T>(): void;",
+     "Expected an identifier but found 'extends'"},
     // Only declarations may leave out the body; a function expression never does.
     {Kind::Ts, "x = function (a: number);", "Expected '{' but found ';'"},
     {Kind::Ts, "x = async function* g(): T;", "Expected '{' but found ';'"},
