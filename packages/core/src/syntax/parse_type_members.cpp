@@ -47,8 +47,8 @@ bool type_member_modifier_applies(Parser &p) {
     return p.peek() == K::Enum;
   if (p.at(K::Default)) {
     K next = p.peek();
-    return next == K::Class || next == K::Function || next == K::Interface ||
-           next == K::Abstract || next == K::Async;
+    return next == K::Class || next == K::Function || next == K::Interface || next == K::Abstract ||
+           next == K::Async;
   }
   return modifier_applies(p);
 }

@@ -100,8 +100,8 @@ TEST(ParserTsDeclarations, InvalidDeclarationsAreRejected) {
       {"export as namespace;", "ts"},    {"declare enum;", "ts"},
       {"abstract interface I {}", "ts"}, {"type A = 1; enum E { A }", "js"},
       {"interface I {}", "js"},          {"declare const x: 1;", "js"},
-      {"declare type\nM = 1;", "ts"},    {"declare interface\nI {}", "ts"},
-      {"export declare type\nM = 1;", "ts"},
+      {"declare type\nM = 1;", "ts"},    {"export declare type\nM = 1;", "ts"},
+      {"declare interface\nI {}", "ts"}, {"x = function f();", "ts"},
   };
   for (const Case &c : cases) {
     auto parsed = parse_as(c.source, c.extension);
