@@ -20,6 +20,28 @@ using ts::modifier_applies;
 
 namespace {
 
+// Before a type argument, a tuple element or an index type TypeScript's parser first asks
+// whether a type can start: a reserved word that starts none is not a type name there
+// (`A<for>`), though a plain annotation reads any word as one (`let x: for`).
+bool starts_no_type(TokenKind k) {
+  if (!is_reserved_word(k))
+    return false;
+  switch (k) {
+  case K::Void:
+  case K::Null:
+  case K::This:
+  case K::Typeof:
+  case K::New:
+  case K::True:
+  case K::False:
+  case K::Import:
+  case K::Function:
+    return false;
+  default:
+    return true;
+  }
+}
+
 // Saves and restores whether a top-level `extends` is part of the current type (false) or ends
 // it (true: we are in the extends clause of a conditional type, `A extends B ? C : D`).
 class ConditionalExtends {
@@ -316,6 +338,10 @@ Node *parse_postfix(Parser &p, Node *type) {
       type = p.finish(array);
       continue;
     }
+    if (starts_no_type(p.kind())) {
+      p.error_expected("']'");
+      return type;
+    }
     auto *access = p.make<TSIndexedAccessType>(type->start);
     access->object_type = type;
     access->index_type = p.parse_type();
@@ -484,6 +510,10 @@ Node *parse_tuple_type(Parser &p) {
   p.advance(); // [
   size_t mark = p.list_mark();
   while (!p.at(K::RBracket) && !p.at(K::EndOfFile)) {
+    if (starts_no_type(p.kind())) {
+      p.error_expected("a type");
+      break;
+    }
     p.list_push(parse_tuple_element(p));
     if (!p.eat(K::Comma))
       break;
@@ -789,6 +819,10 @@ bool can_follow_type_arguments(Parser &p) {
   p.eat_less_split();
   size_t mark = p.list_mark();
   while (!is_greater_like(p.kind()) && !p.at(K::EndOfFile)) {
+    if (starts_no_type(p.kind())) {
+      p.error_expected("a type");
+      break;
+    }
     p.list_push(p.parse_type());
     if (!p.eat(K::Comma))
       break;
@@ -846,6 +880,10 @@ TSTypeParameterInstantiation *parse_type_argument_list(Parser &p, bool jsx_tag) 
   p.eat_less_split();
   size_t mark = p.list_mark();
   while (!is_greater_like(p.kind()) && !p.at(K::EndOfFile)) {
+    if (starts_no_type(p.kind())) {
+      p.error_expected("a type");
+      break;
+    }
     p.list_push(p.parse_type());
     if (!p.eat(K::Comma))
       break;

@@ -62,6 +62,10 @@ const Case kValidTypes[] = {
     {"let a: { x: number = 1 }; let b: { get x() { return 1 } };"},
     {"let a: { public x: 1; static y: 2; #z: 3 };"},
     {"let a: { const: 1; default: 2; const?: 3; default(): void; const<T>(): T; export b: 4 };"},
+    // Reserved words that start a type, and a plain annotation that reads any word as a name
+    {"let a: A<void, null, this, typeof x, new () => 1, true, import('m'), function>;"},
+    {"let a: [void, this, ...for: X[]]; let b: A[typeof x]; let c: for | (for)[]; let d: for.X;"},
+    {"let a = b < delete c > d; let e = f<void>(1);"},
     // mapped types
     {"type M = { [K in keyof T]: T[K] }; type N = { readonly [K in keyof T]?: T[K] };"},
     {"type M = { +readonly [K in keyof T]+?: T[K] }; type N = { -readonly [K in T]-?: 1; };"},
@@ -369,6 +373,13 @@ TEST(ParserTsTypes, InvalidTypesAreRejected) {
       "interface I { m() {} }",
       "interface I { const a: string }",
       "type T = { default ref: R };",
+      "let y: A<for>;",
+      "let y: A<B, catch & {}>;",
+      "let y: string[with];",
+      "let y: [for];",
+      "let y: ['lng', do];",
+      "let y: [for: string];",
+      "createContext<debugger | null>(null);",
   };
   for (const char *source : cases) {
     auto parsed = parse_as(source, "ts");
