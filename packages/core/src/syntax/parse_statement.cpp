@@ -1,5 +1,7 @@
 // Statements and declarations: blocks, variable declarations (`using` included), control flow,
 // labels, and the dispatch of declarations at the start of a statement list item.
+#include <algorithm>
+
 #include "syntax/parser_impl.h"
 
 namespace vorn::syntax {
@@ -254,6 +256,30 @@ Node *Parser::parse_labeled_or_expression() {
   return parse_expression_statement(start, expr);
 }
 
+// Whether the label just read names a loop: a loop follows, possibly after more labels. The
+// answer is shared by every label of the run, so the run is scanned once. The scan ignores the
+// context (`yield`, `await`): a word it takes for a label that the context forbids is an error
+// anyway, and the cached answer then holds wherever the run is parsed again.
+bool Parser::label_names_loop() {
+  uint32_t here = tok().start;
+  if (std::binary_search(label_run_starts_.begin(), label_run_starts_.end(), here))
+    return label_run_loop_;
+  label_run_starts_.clear();
+  Snapshot saved = snapshot();
+  label_run_starts_.push_back(here);
+  while (is_identifier_like(kind()) && peek() == TokenKind::Colon) {
+    advance();
+    advance();
+    label_run_starts_.push_back(tok().start);
+  }
+  label_run_loop_ = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
+  // A scan cut short (an error, a spent budget) proves nothing about the run: not kept.
+  if (failed_)
+    label_run_starts_.clear();
+  rewind(saved);
+  return label_run_loop_;
+}
+
 // The current token is the `:` after a label.
 Node *Parser::parse_labeled(IdentifierReference *name) {
   uint32_t start = name->start;
@@ -267,17 +293,7 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
       return error_node();
     }
   }
-  // A label names a loop when a loop follows, possibly after more labels.
-  bool loop = false;
-  {
-    Snapshot saved = snapshot();
-    while (at_identifier() && peek() == TokenKind::Colon) {
-      advance();
-      advance();
-    }
-    loop = at(TokenKind::For) || at(TokenKind::While) || at(TokenKind::Do);
-    rewind(saved);
-  }
+  bool loop = label_names_loop();
   labels_.push_back(Label{label->name, loop});
   auto *stmt = make<LabeledStatement>(start);
   stmt->label = label;

@@ -397,6 +397,11 @@ private:
     bool loop;
   };
   std::vector<Label> labels_;
+  // The last run of labels looked ahead for a loop: the starts of its labels (ascending) and the
+  // answer, so each label of a long run `a: b: c: ... for` is not scanned again from its own
+  // start (that was quadratic in the run's length).
+  std::vector<uint32_t> label_run_starts_;
+  bool label_run_loop_ = false;
   // Offsets where a parenthesised arrow was tried and failed, so nested attempts stay linear.
   std::unordered_set<uint32_t> not_arrow_;
   // An object-literal-only error (`{a = 1}`, duplicate `__proto__`) that is forgiven when the
@@ -491,6 +496,7 @@ private:
   Node *parse_with();
   Node *parse_labeled_or_expression();
   Node *parse_labeled(IdentifierReference *name);
+  bool label_names_loop();
   Node *parse_expression_statement(uint32_t start, Node *expr);
   bool at_let_declaration();
   bool check_lexical_names(Node *pattern);

@@ -225,5 +225,25 @@ TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
   });
 }
 
+// A long run of distinct labels `a0: a1: ...` gives up at the nesting limit, and each label's
+// look-ahead for a loop no longer re-reads the rest of the run.
+TEST(Nesting, LongRunOfDistinctLabelsGivesUp) {
+  run_with_big_stack([] {
+    auto run = [](int labels) {
+      std::string source;
+      for (int i = 0; i < labels; ++i)
+        source += "a" + std::to_string(i) + ": ";
+      return source + "for (;;) continue a0;";
+    };
+    Parsed too_deep(run(100000), Kind::Js);
+    EXPECT_TRUE(too_deep.result.panicked);
+    EXPECT_NE(too_deep.first_error().find("Nesting too deep"), std::string::npos)
+        << too_deep.first_error();
+    // Under the limit every label of the run names the loop, the first one included.
+    Parsed valid(run(1000), Kind::Js);
+    EXPECT_TRUE(valid.result.errors.empty()) << valid.first_error();
+  });
+}
+
 } // namespace
 } // namespace vorn::syntax::testing
