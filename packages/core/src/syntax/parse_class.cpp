@@ -181,7 +181,7 @@ Class *Parser::parse_class(uint32_t start, List<Decorator> decorators, bool is_e
   ctx_.in_decorator = false;
   ctx_.in_conditional_consequent = false;
   if (declare)
-    ctx_.ambient = true;
+    ctx_.ambient = ctx_.declared = true;
   if (at_identifier() && !(typescript_ && at(TokenKind::Implements))) {
     cls->id = parse_binding_identifier();
   } else if (!is_expression && !id_optional) {

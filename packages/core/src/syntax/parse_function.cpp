@@ -147,7 +147,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
   ctx_.allow_in = true;
   ctx_.label_base = static_cast<uint32_t>(labels_.size());
   if (declare)
-    ctx_.ambient = true;
+    ctx_.ambient = ctx_.declared = true;
   fn->type_parameters = parse_type_parameters_opt();
   fn->params_start = tok().start;
   ParamList params = parse_parameters_of(fn);
@@ -155,6 +155,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
   fn->this_type = params.this_type;
   fn->return_type = parse_return_type_opt();
   if (at(TokenKind::LBrace)) {
+    reject_ambient_body();
     bool use_strict = false;
     fn->body = parse_body_block(use_strict);
     check_params(fn->params, fn->id, use_strict, was_strict, false);
@@ -164,6 +165,13 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
     expect(TokenKind::LBrace);
   }
   return finish(fn);
+}
+
+// TypeScript rejects every function body under `declare` or in a declaration file, whatever
+// else is wrong with the file; the current token is the body's `{`.
+void Parser::reject_ambient_body() {
+  if (ctx_.declared)
+    error_at(tok().start, "An implementation cannot be declared in ambient contexts.");
 }
 
 // Methods of classes and object literals; the current token is `(` or `<`.
@@ -207,6 +215,7 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
     }
   }
   if (at(TokenKind::LBrace)) {
+    reject_ambient_body();
     bool use_strict = false;
     fn->body = parse_body_block(use_strict);
     check_params(fn->params, nullptr, use_strict, was_strict, true);

@@ -340,7 +340,7 @@ VariableDeclaration *Parser::parse_variable_declaration(uint32_t start, bool sta
   advance();
   ContextScope scope(*this);
   if (declare)
-    ctx_.ambient = true;
+    ctx_.ambient = ctx_.declared = true;
   size_t mark = list_mark();
   do {
     list_push(parse_variable_declarator(decl->variable_kind, !statement));

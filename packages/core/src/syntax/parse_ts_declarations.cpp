@@ -310,7 +310,7 @@ Node *Parser::parse_ts_declaration(uint32_t start, List<Decorator> decorators) {
     return parse_declaration_body(*this, start, decorators, false);
   advance();
   ContextScope scope(*this);
-  ctx().ambient = true;
+  ctx().ambient = ctx().declared = true;
   return parse_declaration_body(*this, start, decorators, true);
 }
 

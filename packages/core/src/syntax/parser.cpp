@@ -27,6 +27,7 @@ Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_m
   ctx_.module = as_module;
   ctx_.allow_return = !as_module && kind.module_kind == ModuleKind::CommonJS;
   ctx_.ambient = declaration_file_;
+  ctx_.declared = declaration_file_;
   speculation_budget_ = kSpeculationBudgetBase + kSpeculationBudgetPerByte * source.size();
   eof_.kind = TokenKind::EndOfFile;
   eof_.start = eof_.end = static_cast<uint32_t>(source.size());

@@ -27,18 +27,22 @@ namespace vorn::syntax {
 // functions, classes and parenthesised parts with ContextScope.
 struct ParseContext {
   bool strict = false;
-  bool module = false;                 // import.meta, top-level await
-  bool in_function = false;            // return, new.target
-  bool in_async = false;               // await is an operator
-  bool in_generator = false;           // yield is an operator
-  bool in_class_field = false;         // `arguments` is an error in field initialisers
-  bool in_static_block = false;        // await is reserved, no return
-  bool allow_in = true;                // false in a for-statement head
-  bool allow_return = false;           // functions; top level of CommonJS
-  bool allow_super_call = false;       // derived-class constructors
-  bool allow_super_property = false;   // methods, accessors, fields, static blocks
-  bool allow_new_target = false;       // functions and class bodies
-  bool ambient = false;                // inside `declare` or a .d.ts file: bodies may be absent
+  bool module = false;               // import.meta, top-level await
+  bool in_function = false;          // return, new.target
+  bool in_async = false;             // await is an operator
+  bool in_generator = false;         // yield is an operator
+  bool in_class_field = false;       // `arguments` is an error in field initialisers
+  bool in_static_block = false;      // await is reserved, no return
+  bool allow_in = true;              // false in a for-statement head
+  bool allow_return = false;         // functions; top level of CommonJS
+  bool allow_super_call = false;     // derived-class constructors
+  bool allow_super_property = false; // methods, accessors, fields, static blocks
+  bool allow_new_target = false;     // functions and class bodies
+  bool ambient = false;              // inside `declare` or a .d.ts file: bodies may be absent
+  // Inside `declare` or a .d.ts file, where a function body is an error ("An implementation
+  // cannot be declared in ambient contexts"); unlike `ambient`, not set by `abstract` or by a
+  // `module "x"` block written without `declare`.
+  bool declared = false;
   bool in_conditional_extends = false; // TypeScript `A extends B ? ...`: the types helper's
   bool in_loop = false;                // continue / break without label
   bool in_switch = false;              // break without label
@@ -119,6 +123,8 @@ public:
   void error_at(uint32_t offset, std::string_view message);
   // "Expected <what> but found '<current token>'" at the current token.
   void error_expected(std::string_view what);
+  // At a function body's `{`: an error under `declare` or in a declaration file.
+  void reject_ambient_body();
   // "Nesting too deep": gives up on the file.
   void error_too_deep();
   bool failed() const { return failed_; }

@@ -56,8 +56,12 @@ const Case kValid[] = {
     {"let global = 1; global.x = 2; global\n;", "ts"},
     {"var type, interface, declare, namespace, module, abstract;", "ts"},
     // declaration files: TypeScript's parser leaves these to its checker
-    {"declare function f(): void {}", "d.ts"},
     {"export let x = 1;", "d.ts"},
+    {"export declare function f(): void;\nexport declare class C { m(): void }", "d.ts"},
+    // bodies are only rejected under `declare`, not under `abstract` or a bare `module "m"`
+    {"module \"m\" { export function f() {} }", "ts"},
+    {"abstract class A { m() {} abstract n(): void }", "ts"},
+    {"declare class A { static {} }", "ts"},
     {"declare let y: number;\nconsole.log(y);", "d.ts"},
     {"export declare namespace N { const a: 1; function f(): void; class C { m(): void } }",
      "d.ts"},
@@ -102,6 +106,15 @@ TEST(ParserTsDeclarations, InvalidDeclarationsAreRejected) {
       {"interface I {}", "js"},          {"declare const x: 1;", "js"},
       {"declare type\nM = 1;", "ts"},    {"export declare type\nM = 1;", "ts"},
       {"declare interface\nI {}", "ts"}, {"x = function f();", "ts"},
+      // a body under `declare` or in a declaration file, which TypeScript always rejects
+      {"declare function f(): void {}", "d.ts"},
+      {"export function f() {}", "d.ts"},
+      {"declare function f() {}", "ts"},
+      {"declare class A { constructor() {} }", "ts"},
+      {"declare class A { get x() { return 1; } }", "ts"},
+      {"declare namespace N { const o = { m() {} }; }", "ts"},
+      {"declare module 'm' { export default function () {} }", "ts"},
+      {"export {}; declare global { function g() {} }", "ts"},
   };
   for (const Case &c : cases) {
     auto parsed = parse_as(c.source, c.extension);
