@@ -297,14 +297,11 @@ FormalParameter *Parser::parse_formal_parameter(bool allow_modifiers) {
   return finish(param);
 }
 
-// A function body: `{`, the directive prologue, statements, `}`. A "use strict" directive
-// makes the rest of the body strict (the caller rechecks what came before).
-BlockStatement *Parser::parse_body_block(bool &use_strict) {
-  uint32_t start = tok().start;
-  auto *block = make<BlockStatement>(start);
-  if (!expect(TokenKind::LBrace))
-    return block;
-  size_t mark = list_mark();
+// The leading string statements of a script, module or function body. "use strict" among them
+// makes the rest strict, and an octal escape in a directive before it is an error. Returns
+// whether "use strict" was seen.
+bool Parser::parse_directive_prologue() {
+  bool use_strict = false;
   bool octal_before = false;
   while (at(TokenKind::String)) {
     uint32_t string_start = tok().start;
@@ -318,8 +315,8 @@ BlockStatement *Parser::parse_body_block(bool &use_strict) {
       break;
     }
     es->is_directive = true;
-    if (source_.substr(string_start, string_end - string_start) == "\"use strict\"" ||
-        source_.substr(string_start, string_end - string_start) == "'use strict'") {
+    std::string_view raw = source_.substr(string_start, string_end - string_start);
+    if (raw == "\"use strict\"" || raw == "'use strict'") {
       use_strict = true;
       ctx_.strict = true;
       if (octal_before) {
@@ -329,6 +326,18 @@ BlockStatement *Parser::parse_body_block(bool &use_strict) {
     }
     octal_before = octal_before || octal;
   }
+  return use_strict;
+}
+
+// A function body: `{`, the directive prologue, statements, `}`. A "use strict" directive
+// makes the rest of the body strict (the caller rechecks what came before).
+BlockStatement *Parser::parse_body_block(bool &use_strict) {
+  uint32_t start = tok().start;
+  auto *block = make<BlockStatement>(start);
+  if (!expect(TokenKind::LBrace))
+    return block;
+  size_t mark = list_mark();
+  use_strict = parse_directive_prologue();
   while (!at(TokenKind::RBrace) && !at(TokenKind::EndOfFile))
     list_push(parse_statement_list_item());
   expect(TokenKind::RBrace);

@@ -233,28 +233,7 @@ Program *Parser::parse_program() {
   lexer_.next();
   sync_lexer();
   size_t mark = list_mark();
-  bool octal_before = false;
-  // The directive prologue: "use strict" makes a script strict from there on.
-  while (at(TokenKind::String)) {
-    uint32_t string_start = tok().start;
-    uint32_t string_end = tok().end;
-    bool octal = tok().legacy_octal;
-    Node *stmt = parse_statement_list_item();
-    list_push(stmt);
-    auto *es = stmt->as<ExpressionStatement>();
-    if (es == nullptr || es->expression->start != string_start ||
-        es->expression->end != string_end || !es->expression->is<StringLiteral>()) {
-      break;
-    }
-    es->is_directive = true;
-    std::string_view raw = source_.substr(string_start, string_end - string_start);
-    if (raw == "\"use strict\"" || raw == "'use strict'") {
-      ctx_.strict = true;
-      if (octal_before)
-        error_at(string_start, "Octal escape sequences are not allowed in strict mode");
-    }
-    octal_before = octal_before || octal;
-  }
+  parse_directive_prologue();
   while (!at(TokenKind::EndOfFile)) {
     if (at(TokenKind::RBrace)) {
       error_expected("a statement");

@@ -474,6 +474,7 @@ private:
   int classify_after_first_parameter_name();
   ArrowFunctionExpression *parse_arrow_body(ArrowFunctionExpression *arrow, bool speculate_body);
   // Bodies and strictness
+  bool parse_directive_prologue();
   BlockStatement *parse_body_block(bool &use_strict);
   ParamList parse_parameters_of(const Function *fn);
   void check_params(List<FormalParameter> params, BindingIdentifier *id, bool use_strict,
