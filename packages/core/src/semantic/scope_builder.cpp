@@ -278,21 +278,7 @@ void ScopeBuilder::visit_children(Node *node) {
     return;
   }
   ++recursion_;
-  for_each_child(node, [this](Node *child) {
-    switch (kActions[static_cast<uint8_t>(child->kind)]) {
-    case Action::Children:
-      visit_children(child);
-      break;
-    case Action::Skip:
-      break;
-    case Action::Reference:
-      add_plain_reference(static_cast<IdentifierReference *>(child));
-      break;
-    case Action::Special:
-      visit_special(child);
-      break;
-    }
-  });
+  for_each_child(node, [this](Node *child) { visit(child); });
   --recursion_;
 }
 
