@@ -1,7 +1,11 @@
 #include "lib/compile_all.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <numeric>
 
 #include "compiler/compile_file.h"
 #include "lib/pool.h"
@@ -50,6 +54,26 @@ bool utf8_less(const std::string &a, const std::string &b) {
   return std::string_view(a) < std::string_view(b);
 }
 
+// The order in which the pool takes the files: the largest first, so that the last files
+// handed out are small and the threads finish together instead of waiting for one that drew a
+// large file near the end. The sizes are looked up on the pool, a stat per file. With one
+// thread there is nothing to balance: walk order.
+std::vector<size_t> compile_order(const std::vector<std::string> &paths, WorkerPool &pool) {
+  std::vector<size_t> order(paths.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  if (pool.size() < 2 || paths.size() <= pool.size())
+    return order;
+  std::vector<uint64_t> sizes(paths.size(), 0);
+  pool.run(paths.size(), [&](size_t i) {
+    struct stat status;
+    if (::stat(paths[i].c_str(), &status) == 0)
+      sizes[i] = uint64_t(status.st_size);
+  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
 } // namespace
 
 Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) {
@@ -81,7 +105,8 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
   if (pool == nullptr)
     return Error{kGenericFailure, "could not start any worker thread"};
   std::vector<Slot> slots(paths.size());
-  pool->run(paths.size(), [&](size_t i) { compile_into(paths[i], slots[i]); });
+  std::vector<size_t> order = compile_order(paths, *pool);
+  pool->run(paths.size(), [&](size_t k) { compile_into(paths[order[k]], slots[order[k]]); });
 
   std::vector<compiler::FileResult> results;
   results.reserve(slots.size());
