@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "lib/pool.h"
@@ -125,6 +130,32 @@ TEST(CompileAll, CompilesEveryPathAndReportsEach) {
             "/nonexistent-dir/b.md: Unknown file extension: Please provide a valid file "
             "extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or "
             ".tsx for TypeScript");
+}
+
+// The pool takes large files first; the message still follows the order of the file list.
+TEST(CompileAll, ReportsInListOrderWhateverTheSizes) {
+  char pattern[] = "/tmp/vorn-compile-all-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    // Rising sizes: the last file is the largest and is compiled first.
+    std::string path = root + "/f" + std::to_string(i) + ".ts";
+    std::ofstream(path) << "// @vorn-translate\n" << std::string(size_t(i) * 1000, ' ') << "let = ;\n";
+    paths.push_back(path);
+  }
+  Result<CompileResult> compiled = compile_all(paths);
+  std::filesystem::remove_all(root);
+  ASSERT_FALSE(compiled.ok());
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::istringstream in(compiled.error().reason); std::getline(in, line);) {
+    if (line.starts_with(root))
+      lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), paths.size()) << compiled.error().reason;
+  for (size_t i = 0; i < paths.size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with(paths[i] + ":")) << i << ": " << lines[i];
 }
 
 } // namespace
