@@ -16,6 +16,7 @@
 
 #include "bench_support.h"
 #include "compiler/analyze.h"
+#include "compiler/walk.h"
 #include "semantic/semantic.h"
 #include "support/arena.h"
 #include "syntax/lexer.h"
@@ -98,10 +99,14 @@ size_t run_stage(const vorn::tools::Corpus &corpus, Stage stage) {
     work += parsed.program->body.size;
     if (stage == Stage::Parse)
       continue;
-    vorn::semantic::SemanticResult scopes =
-        vorn::semantic::analyze_scopes(arena, *parsed.program, file.text, file.kind);
+    // With the analysis, the scope walk also collects the nodes the analysis handles, as
+    // compile_file has it do: that cost counts as the analysis's.
+    vorn::semantic::SemanticResult scopes = vorn::semantic::analyze_scopes(
+        arena, *parsed.program, file.text, file.kind,
+        stage == Stage::Walk ? vorn::compiler::kHandledKinds : vorn::semantic::NodeKindSet{});
     work += scopes.model.symbol_count;
-    // The translation analysis walks every node even when the file uses none of the library.
+    // The translation analysis handles every node of its kinds even when the file uses none of
+    // the library.
     if (stage == Stage::Walk)
       work += vorn::compiler::analyze(parsed, scopes.model, file.text, file.path).keys.size();
   }

@@ -9,7 +9,9 @@
 
 namespace vorn::compiler {
 
-// Walks the program once and returns its findings and distinct key entries.
+// Runs the handlers over the program in source order and returns its findings and distinct key
+// entries. When the scope walk collected the handled kinds (`kHandledKinds`), the handlers take
+// the nodes from its list; otherwise the program is walked here.
 FileResult analyze(const syntax::ParseResult &parsed, const semantic::SemanticModel &model,
                    std::string_view source_text, std::string_view path);
 

@@ -8,6 +8,7 @@
 #include "compiler/diagnostic.h"
 #include "compiler/read_source.h"
 #include "compiler/source_kind_of.h"
+#include "compiler/walk.h"
 #include "semantic/semantic.h"
 #include "support/arena.h"
 #include "support/utf8.h"
@@ -37,7 +38,9 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
   if (!parsed.errors.empty())
     return file_failure_entry(joined_file_diagnostics(display_path, parsed.errors));
 
-  semantic::SemanticResult scopes = semantic::analyze_scopes(arena, *parsed.program, text, kind);
+  // The scope walk collects what the analysis handles, which then needs no walk of its own.
+  semantic::SemanticResult scopes =
+      semantic::analyze_scopes(arena, *parsed.program, text, kind, kHandledKinds);
   if (!scopes.errors.empty()) {
     FileResult result;
     for (const std::string &error : scopes.errors) {

@@ -96,4 +96,9 @@ void walk_statements(CompileContext &context, const NodeList &statements) {
     walk(context, statement, 0);
 }
 
+void walk_collected(CompileContext &context, std::span<Node *const> nodes) {
+  for (Node *node : nodes)
+    handle(context, node);
+}
+
 } // namespace vorn::compiler

@@ -11,9 +11,7 @@ using namespace syntax;
 
 namespace {
 
-// What the walk does with each kind: most are walked through their children; leaves without
-// names are skipped before any call, which spares the many literals and keywords a call each.
-enum class Action : uint8_t { Children, Skip, Reference, Special };
+using Action = ScopeBuilder::Action;
 
 constexpr std::array<Action, 256> make_actions() {
   std::array<Action, 256> actions{};
@@ -136,15 +134,23 @@ static size_t sizing_length(std::string_view source) {
   return std::min(source.size(), kLargestSizing);
 }
 
-ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind)
-    : ScopeBuilder(arena, source, kind, sizing_length(source)) {}
+ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind,
+                           const NodeKindSet &collect)
+    : ScopeBuilder(arena, source, kind, collect, sizing_length(source)) {}
 
-ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind, size_t sizing)
-    : arena_(arena), source_(source), kind_(kind), names_(arena, sizing / 128),
-      bindings_(arena, sizing / 128), scopes_(arena, sizing / 256 + 4),
-      scope_bindings_(arena, sizing / 128 + 16), pending_(arena, sizing / 32 + 16),
-      work_(arena, 256), symbol_flags_(arena, sizing / 128 + 16),
-      symbol_offset_(arena, sizing / 128 + 16), symbol_scope_(arena, sizing / 128 + 16) {}
+ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind,
+                           const NodeKindSet &collect, size_t sizing)
+    : arena_(arena), source_(source), kind_(kind), collect_(collect), actions_(kActions),
+      collected_(arena, 64), names_(arena, sizing / 128), bindings_(arena, sizing / 128),
+      scopes_(arena, sizing / 256 + 4), scope_bindings_(arena, sizing / 128 + 16),
+      pending_(arena, sizing / 32 + 16), work_(arena, 256), symbol_flags_(arena, sizing / 128 + 16),
+      symbol_offset_(arena, sizing / 128 + 16), symbol_scope_(arena, sizing / 128 + 16) {
+  for (Action &action : actions_) {
+    auto kind = static_cast<NodeKind>(&action - actions_.data());
+    if (action == Action::Children && collect.contains(kind))
+      action = Action::Collect;
+  }
+}
 
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {
   uint32_t id = static_cast<uint32_t>(scopes_.size());
@@ -255,7 +261,10 @@ void ScopeBuilder::run(Program &program) {
 // nodes with their own handler always recurse, and those the parser nests by recursion, under
 // its depth limit. Children on the stack are pushed in reverse so the walk keeps source order.
 void ScopeBuilder::visit(Node *node) {
-  switch (kActions[static_cast<uint8_t>(node->kind)]) {
+  switch (actions_[static_cast<uint8_t>(node->kind)]) {
+  case Action::Collect:
+    collected_.push_back(node);
+    [[fallthrough]];
   case Action::Children:
     visit_children(node);
     break;
@@ -286,7 +295,7 @@ void ScopeBuilder::visit_children(Node *node) {
 void ScopeBuilder::push_children(Node *node) {
   size_t first = work_.size();
   for_each_child(node, [this](Node *child) {
-    switch (kActions[static_cast<uint8_t>(child->kind)]) {
+    switch (actions_[static_cast<uint8_t>(child->kind)]) {
     case Action::Skip:
       break;
     case Action::Reference:
@@ -304,7 +313,10 @@ void ScopeBuilder::drain_work(size_t base) {
   while (work_.size() > base) {
     Node *node = work_.back();
     work_.pop_back();
-    switch (kActions[static_cast<uint8_t>(node->kind)]) {
+    switch (actions_[static_cast<uint8_t>(node->kind)]) {
+    case Action::Collect:
+      collected_.push_back(node);
+      [[fallthrough]];
     case Action::Children:
       push_children(node);
       break;
@@ -327,6 +339,7 @@ void ScopeBuilder::visit_statements(const NodeList &body) {
 
 // Kept out of line so that the frame of the recursive `visit` stays small.
 [[gnu::noinline]] void ScopeBuilder::visit_special(Node *node) {
+  collect(node);
   switch (node->kind) {
   case NodeKind::BindingIdentifier:
     // A binding site without a rule of its own binds in the scope where it stands.
@@ -502,6 +515,7 @@ void ScopeBuilder::visit_variable_declaration(VariableDeclaration *node) {
     break;
   }
   for (VariableDeclarator *declarator : node->declarations) {
+    collect(declarator);
     declare_pattern(declarator->id, scope, flags);
     visit_opt(declarator->type_annotation);
     visit_opt(declarator->init);

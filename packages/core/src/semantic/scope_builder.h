@@ -6,6 +6,7 @@
 // stays linear however deep the nesting and however many references wait.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -30,17 +31,24 @@ enum class RefMeaning : uint8_t { Value, Type, Namespace, Any };
 
 class ScopeBuilder {
 public:
+  // What the walk does with a node of each kind: most are walked through their children
+  // (collected first if asked for); leaves without names are skipped before any call, which
+  // spares the many literals and keywords a call each.
+  enum class Action : uint8_t { Children, Collect, Skip, Reference, Special };
+
   // Tables start at a size the source length suggests, so that most files never regrow them.
   // Vectors are reserved the same way; typical code has a reference every 50 bytes, a symbol
   // every 180 and a scope every 300.
-  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind);
+  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind,
+               const NodeKindSet &collect);
 
   void run(syntax::Program &program);
   SemanticModel make_model() const;
   std::vector<std::string> take_errors() const;
 
 private:
-  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind, size_t sizing);
+  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind,
+               const NodeKindSet &collect, size_t sizing);
   static constexpr uint32_t kNone = UINT32_MAX;
   struct Scope {
     uint32_t parent;
@@ -100,6 +108,10 @@ private:
       visit(node);
   }
   void visit_children(syntax::Node *node);
+  void collect(syntax::Node *node) {
+    if (collect_.contains(node->kind))
+      collected_.push_back(node);
+  }
   void push_children(syntax::Node *node);
   void drain_work(size_t base);
   void visit_statements(const syntax::NodeList &body);
@@ -136,6 +148,9 @@ private:
   Arena &arena_;
   std::string_view source_;
   syntax::SourceKind kind_;
+  NodeKindSet collect_;
+  std::array<Action, 256> actions_;
+  ArenaVector<syntax::Node *> collected_;
   NameTable names_;
   BindingTable bindings_;
   ArenaVector<Scope> scopes_;

@@ -19,6 +19,8 @@ SemanticModel ScopeBuilder::make_model() const {
   for (size_t i = 0; i < scopes_.size(); ++i)
     parents[i] = scopes_[i].parent;
   model.scope_parent = {parents, scopes_.size()};
+  model.collected_kinds = collect_;
+  model.collected = collected_.span();
   return model;
 }
 
@@ -49,8 +51,8 @@ std::vector<std::string> ScopeBuilder::take_errors() const {
 }
 
 SemanticResult analyze_scopes(Arena &arena, syntax::Program &program, std::string_view source,
-                              syntax::SourceKind kind) {
-  ScopeBuilder builder(arena, source, kind);
+                              syntax::SourceKind kind, const NodeKindSet &collect) {
+  ScopeBuilder builder(arena, source, kind, collect);
   builder.run(program);
   SemanticResult result;
   result.model = builder.make_model();

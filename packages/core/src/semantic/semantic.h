@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,34 @@ enum SymbolFlag : uint32_t {
   kSymbolNamespaceMeaning = 1u << 26,
 };
 
+// Node kinds for the scope walk to collect on its way, so that a later pass over nodes of those
+// kinds needs no walk of the whole tree. Collectable: expressions, JSX elements, declarations
+// and the statements of statement lists, and variable declarators; never leaves (names,
+// literals), nor the parts that the walk takes apart itself (bodies of functions, parameters,
+// patterns, switch cases, enum members).
+class NodeKindSet {
+public:
+  constexpr NodeKindSet() = default;
+  constexpr NodeKindSet(std::initializer_list<syntax::NodeKind> kinds) {
+    for (syntax::NodeKind kind : kinds)
+      bits_[index(kind) / 64] |= uint64_t(1) << (index(kind) % 64);
+  }
+  constexpr bool contains(syntax::NodeKind kind) const {
+    return (bits_[index(kind) / 64] >> (index(kind) % 64)) & 1;
+  }
+  constexpr bool covers(const NodeKindSet &other) const {
+    for (int i = 0; i < 4; ++i) {
+      if ((bits_[i] & other.bits_[i]) != other.bits_[i])
+        return false;
+    }
+    return true;
+  }
+
+private:
+  static constexpr unsigned index(syntax::NodeKind kind) { return static_cast<uint8_t>(kind); }
+  uint64_t bits_[4] = {};
+};
+
 // Per-symbol and per-scope facts as flat arrays in the file's arena, indexed by number.
 // Scope 0 is the program.
 struct SemanticModel {
@@ -57,6 +86,9 @@ struct SemanticModel {
   std::span<const uint32_t> symbol_offset; // start of the first declaring name
   std::span<const uint32_t> symbol_scope;  // the scope whose table holds the symbol
   std::span<const uint32_t> scope_parent;  // kNoScope for the program
+  // The nodes of the kinds asked for, in source order: a node before the nodes inside it.
+  NodeKindSet collected_kinds;
+  std::span<syntax::Node *const> collected;
 
   bool has_flag(uint32_t symbol, uint32_t flag) const {
     return symbol < symbol_count && (symbol_flags[symbol] & flag) != 0;
@@ -69,6 +101,6 @@ struct SemanticResult {
 };
 
 SemanticResult analyze_scopes(Arena &arena, syntax::Program &program, std::string_view source,
-                              syntax::SourceKind kind);
+                              syntax::SourceKind kind, const NodeKindSet &collect = {});
 
 } // namespace vorn::semantic
