@@ -120,9 +120,11 @@ function measureInTurns(rowsToRun) {
     note: row.note ?? samples[i][0].note }));
 }
 
-// The parsers alone, texts in memory, one thread, in this process.
+// The parsers alone, texts in memory, one thread, in this process. TypeScript twice: the
+// pinned 5.9 and 6.0, the version users now build with.
 function parsersInProcess(dir) {
   const ts = requirePeer('typescript');
+  const ts6 = requirePeer('typescript-6');
   const oxc = requirePeer('oxc-parser');
   const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file))
     .map((f) => ({ name: path.basename(f.file), text: readFileSync(path.join(dir, f.rel), 'utf8') }));
@@ -137,9 +139,12 @@ function parsersInProcess(dir) {
     return median(seconds);
   };
   const kind = (name) => (name.endsWith('.tsx') ? ts.ScriptKind.TSX : ts.ScriptKind.TS);
+  const parseAll = (parser) => () => files.forEach((f) =>
+    parser.createSourceFile(f.name, f.text, parser.ScriptTarget.Latest, false, kind(f.name)));
   return {
     oxc: time(() => files.forEach((f) => oxc.parseSync(f.name, f.text))),
     ts: time(() => files.forEach((f) => ts.createSourceFile(f.name, f.text, ts.ScriptTarget.Latest, false, kind(f.name)))),
+    ts6: time(parseAll(ts6)), ts6Version: ts6.version,
   };
 }
 
@@ -164,7 +169,8 @@ const measured = measureInTurns(planned);
 const parsers = parsersInProcess(markerDir);
 measured.splice(measured.length - 2, 0,
   { tool: 'oxc-parser parseSync', copy: 'marker', threads: 1, seconds: parsers.oxc, bytes: corpus.markerBytes, note: 'in memory, one process' },
-  { tool: 'typescript createSourceFile', copy: 'marker', threads: 1, seconds: parsers.ts, bytes: corpus.markerBytes, note: 'in memory, one process' });
+  { tool: 'typescript createSourceFile', copy: 'marker', threads: 1, seconds: parsers.ts, bytes: corpus.markerBytes, note: 'in memory, one process' },
+  { tool: `typescript ${parsers.ts6Version} createSourceFile`, copy: 'marker', threads: 1, seconds: parsers.ts6, bytes: corpus.markerBytes, note: 'in memory, one process' });
 
 const oursAt = (copy, n) => measured.find((m) => m.tool === 'vorn compileSync' && m.copy === copy && m.threads === n);
 const rows = measured.map((m) => {

@@ -4,7 +4,7 @@
 // TypeScript's parser lets through and its checker reports: the language forbids them all the
 // same, so we must reject them too.
 //
-// Usage: node tools/conformance/invalid-snippets.mjs [--build-dir DIR]
+// Usage: node tools/conformance/invalid-snippets.mjs [--build-dir DIR] [--typescript ALIAS]
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -205,6 +205,9 @@ export function snippetReport(results) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const { buildTools } = await import('./checker.mjs');
   const { ensureInstalled } = await import('./corpus.mjs');
+  const { selectTypeScript } = await import('./typescript.mjs');
+  const t = process.argv.indexOf('--typescript');
+  if (t > 0) selectTypeScript(process.argv[t + 1]);
   const i = process.argv.indexOf('--build-dir');
   const buildDir = i > 0 ? path.resolve(process.argv[i + 1]) : path.join(here, '..', '..', 'build', 'tools');
   ensureInstalled();

@@ -1,25 +1,22 @@
 // The oracle verdict for one file: TypeScript's own parser for every file, and @babel/parser
 // beside it for JavaScript, because TypeScript leaves many of JavaScript's early errors to its
 // checker and reads JSX in any .js file. Runs inside a worker thread (see verdicts.mjs) or
-// directly; the parsers are loaded from the cache install.
-import { createRequire } from 'node:module';
+// directly; the parsers are loaded from the cache install (TypeScript as typescript.mjs picks).
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { requireFromCache, typescript } from './typescript.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const requireFromCache = createRequire(path.join(here, '.cache', 'node_modules', 'x.js'));
-const ts = requireFromCache('typescript');
 const babel = requireFromCache('@babel/parser');
 
-export const oracleVersions = {
-  typescript: ts.version,
+export const oracleVersions = () => ({
+  typescript: typescript().version,
   babel: requireFromCache('@babel/parser/package.json').version,
-};
+});
 
 const extensionOf = (file) => path.extname(file).slice(1);
 export const isJavaScript = (file) => ['js', 'mjs', 'cjs', 'jsx'].includes(extensionOf(file));
 
 function scriptKindOf(ext) {
+  const ts = typescript();
   const kinds = {
     js: ts.ScriptKind.JS, mjs: ts.ScriptKind.JS, cjs: ts.ScriptKind.JS, jsx: ts.ScriptKind.JSX,
     ts: ts.ScriptKind.TS, mts: ts.ScriptKind.TS, cts: ts.ScriptKind.TS, tsx: ts.ScriptKind.TSX,
@@ -28,6 +25,7 @@ function scriptKindOf(ext) {
 }
 
 function impliedFormatOf(ext) {
+  const ts = typescript();
   if (ext === 'mjs' || ext === 'mts') return ts.ModuleKind.ESNext;
   if (ext === 'cjs' || ext === 'cts') return ts.ModuleKind.CommonJS;
   return undefined;
@@ -35,6 +33,7 @@ function impliedFormatOf(ext) {
 
 // First parse diagnostic of TypeScript as "line:column message", or null when it has none.
 export function typescriptError(file, text) {
+  const ts = typescript();
   const ext = extensionOf(file);
   const source = ts.createSourceFile(
     path.basename(file),

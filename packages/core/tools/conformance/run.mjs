@@ -8,18 +8,22 @@
 //
 // Usage: node tools/conformance/run.mjs [--build-dir DIR] [--jobs N] [--package NAME]...
 //                                       [--report FILE] [--cap N] [--source CORE_DIR] [--sanitize]
+//                                       [--typescript ALIAS] [--no-variants]
 // --source builds parse_check from another tree's packages/core (another helper's worktree);
 // --sanitize builds it with AddressSanitizer and UBSan and reports their findings.
+// --typescript takes another pinned TypeScript of package.json as the oracle (typescript-6);
+// its verdict cache, report and last-run record are files of their own.
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from './checker.mjs';
 import { cacheDir, ensureInstalled, modulesDir, selectFiles, variantFiles } from './corpus.mjs';
 import { checkSnippets, snippetReport } from './invalid-snippets.mjs';
+import { oracleSuffix, selectTypeScript } from './typescript.mjs';
 
 function parseArgs(argv) {
-  const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
-    report: path.join(cacheDir, 'report.md'), cap: 25, variants: true };
+  const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [], cap: 25,
+    variants: true };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => argv[++i];
     if (argv[i] === '--build-dir') options.buildDir = path.resolve(value());
@@ -30,8 +34,10 @@ function parseArgs(argv) {
     else if (argv[i] === '--source') options.source = path.resolve(value());
     else if (argv[i] === '--sanitize') options.sanitize = 'address,undefined';
     else if (argv[i] === '--no-variants') options.variants = false;
+    else if (argv[i] === '--typescript') selectTypeScript(value());
     else throw new Error(`unknown argument ${argv[i]}`);
   }
+  options.report ??= path.join(cacheDir, `report${oracleSuffix()}.md`);
   return options;
 }
 
@@ -119,13 +125,13 @@ function plainList(title, items, cap, describe) {
 
 // What changed since the previous run: files that now pass their oracle verdict and files that
 // no longer do, so that a parser change shows its regressions at the top of the report.
-const lastRunFile = path.join(cacheDir, 'last-run.json');
+const lastRunFile = () => path.join(cacheDir, `last-run${oracleSuffix()}.json`);
 const passes = (r) => !r.falseRejection && !r.falseAcceptance && !brokenStatuses.includes(r.mine.status) &&
   r.mine.status !== 'semantic';
 
 function changesSinceLastRun(results) {
-  const before = existsSync(lastRunFile) ? JSON.parse(readFileSync(lastRunFile, 'utf8')) : null;
-  writeFileSync(lastRunFile, JSON.stringify({ head: gitHead(),
+  const before = existsSync(lastRunFile()) ? JSON.parse(readFileSync(lastRunFile(), 'utf8')) : null;
+  writeFileSync(lastRunFile(), JSON.stringify({ head: gitHead(),
     passes: Object.fromEntries(results.map((r) => [r.rel, passes(r)])) }));
   if (!before) return null;
   const fixed = results.filter((r) => passes(r) && before.passes[r.rel] === false);
@@ -208,7 +214,7 @@ const gitHead = () => git('rev-parse', '--short', 'HEAD');
 
 const options = parseArgs(process.argv.slice(2));
 ensureInstalled();
-const { oracleVersions } = await import('./oracle.mjs');
+const oracleVersions = (await import('./oracle.mjs')).oracleVersions();
 const { oracleVerdicts } = await import('./verdicts.mjs');
 const buildDir = options.source ? path.join(otherTreeDir(options.source), 'build') : options.buildDir;
 const toolsDir = buildTools(options.sanitize ? `${buildDir}-sanitize` : buildDir, ['parse_check'],
@@ -217,7 +223,7 @@ const sanitizerLog = path.join(`${buildDir}-sanitize`, 'sanitizer.log');
 if (options.sanitize) writeFileSync(sanitizerLog, '');
 const originals = selectFiles(options.only.length ? options.only : null);
 const files = options.variants ? [...originals, ...variantFiles(originals)] : originals;
-const { verdicts, computed } = await oracleVerdicts(files, oracleVersions);
+const { verdicts, computed } = await oracleVerdicts(files, oracleVersions, options.jobs);
 const started = performance.now();
 const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => f.file),
   { jobs: options.jobs, stderrLog: options.sanitize ? sanitizerLog : null });

@@ -1,5 +1,5 @@
-// Oracle verdicts for many files, cached in .cache/oracle-verdicts.json by content hash so that
-// reruns only ask the oracles about files that changed; the misses are spread over worker
+// Oracle verdicts for many files, cached in .cache/oracle-verdicts.json (a file of its own per
+// TypeScript oracle) by content hash so that reruns only ask the oracles about files that changed; the misses are spread over worker
 // threads because TypeScript and Babel are single-threaded and the corpus is large.
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
@@ -7,11 +7,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
+import { oracleSuffix } from './typescript.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const cacheFile = path.join(here, '.cache', 'oracle-verdicts.json');
 
-function loadCache(versionKey) {
+function loadCache(cacheFile, versionKey) {
   if (!existsSync(cacheFile)) return {};
   const saved = JSON.parse(readFileSync(cacheFile, 'utf8'));
   return saved.versionKey === versionKey ? saved.entries : {};
@@ -47,7 +47,8 @@ async function computeAll(files, threads) {
 // files: [{ file (absolute), rel (cache key), size }] -> Map rel -> verdict record.
 export async function oracleVerdicts(files, versions, threads = Math.min(6, os.cpus().length)) {
   const versionKey = JSON.stringify(versions);
-  const cache = loadCache(versionKey);
+  const cacheFile = path.join(here, '.cache', `oracle-verdicts${oracleSuffix()}.json`);
+  const cache = loadCache(cacheFile, versionKey);
   const hashes = new Map(files.map((f) => [f.rel, hashOf(f.file)]));
   const misses = files.filter((f) => cache[f.rel]?.hash !== hashes.get(f.rel));
   const computed = await computeAll(misses, threads);

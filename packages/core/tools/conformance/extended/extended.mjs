@@ -8,15 +8,19 @@
 // Usage: node tools/conformance/extended/extended.mjs [--jobs N] [--package NAME]...
 //          [--report FILE] [--cap N] [--no-reduce] [--build-dir DIR] [--preface FILE]
 //          [--mutants FILES [--per-file K] [--seed S] [--edits E]] [--all-installed]
+//          [--typescript ALIAS]
 // --all-installed: every package of the install, dependencies included (versions not pinned).
 // --mutants: also run K one-edit mutants of FILES sampled files (this corpus and the
 // conformance one) past both oracles and parse_check (see mutate.mjs); --edits: edits per mutant.
 // --preface: Markdown put under the header (the tester's own notes on this run).
+// --typescript: another pinned TypeScript of the conformance package.json as the oracle
+// (typescript-6); its verdict cache, default report and last-run record are files of their own.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from '../checker.mjs';
 import { ensureInstalled as ensureOracles } from '../corpus.mjs';
+import { oracleSuffix, selectTypeScript } from '../typescript.mjs';
 import { kindOf, runMutants } from './mutate.mjs';
 import { verdictOf } from './mutant-worker.mjs';
 import { grammarErrors } from './grammar.mjs';
@@ -26,8 +30,7 @@ import { oracleAccepts, reduceGroup } from './reduce.mjs';
 import { cacheDir, ensureInstalled, installedNames, modulesDir, packageNames, selectFiles } from './selection.mjs';
 
 function parseArgs(argv) {
-  const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [],
-    report: '/work/wt/notes/extended-corpus.md', cap: 8, reduce: true, mutants: 0, perFile: 12,
+  const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [], cap: 8, reduce: true, mutants: 0, perFile: 12,
     seed: 1, edits: 1, reduceSeconds: 600 };
   for (let i = 0; i < argv.length; ++i) {
     const value = () => argv[++i];
@@ -44,8 +47,10 @@ function parseArgs(argv) {
     else if (argv[i] === '--seed') options.seed = Number(value());
     else if (argv[i] === '--reduce-seconds') options.reduceSeconds = Number(value());
     else if (argv[i] === '--preface') options.preface = readFileSync(path.resolve(value()), 'utf8');
+    else if (argv[i] === '--typescript') selectTypeScript(value());
     else throw new Error(`unknown argument ${argv[i]}`);
   }
+  options.report ??= `/work/wt/notes/extended-corpus${oracleSuffix()}.md`;
   return options;
 }
 
@@ -223,7 +228,7 @@ function mutantSummary(mutants, context) {
 // fix shows as a group that shrank or went and a regression as one that grew or appeared.
 // One record per mutant setting, since other settings make other mutants.
 const lastRunFile = ({ mutants, perFile, seed, edits }) =>
-  path.join(cacheDir, `last-run-${mutants}x${perFile}-seed${seed}-edits${edits}.json`);
+  path.join(cacheDir, `last-run-${mutants}x${perFile}-seed${seed}-edits${edits}${oracleSuffix()}.json`);
 
 function changesSinceLastRun(findings, head, file) {
   const sizes = Object.fromEntries(findings.flatMap((f) =>
@@ -301,14 +306,14 @@ function reduceAll(findings, binary, budgetSeconds) {
 const options = parseArgs(process.argv.slice(2));
 ensureOracles();
 ensureInstalled();
-const { oracleVersions } = await import('../oracle.mjs');
+const oracleVersions = (await import('../oracle.mjs')).oracleVersions();
 const { oracleVerdicts } = await import('../verdicts.mjs');
 const conformance = await import('../corpus.mjs');
 const binary = path.join(buildTools(options.buildDir), 'parse_check');
 const files = selectFiles(options.only.length ? options.only : null,
   options.allInstalled ? installedNames() : packageNames());
 const { verdicts, computed } = await oracleVerdicts(
-  files.map((f) => ({ ...f, rel: `extended/${f.rel}` })), oracleVersions);
+  files.map((f) => ({ ...f, rel: `extended/${f.rel}` })), oracleVersions, options.jobs);
 const started = performance.now();
 const mine = runParseCheck(binary, files.map((f) => f.file), { jobs: options.jobs, timeout: 30 });
 const seconds = (performance.now() - started) / 1000;

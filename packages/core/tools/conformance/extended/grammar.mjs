@@ -3,15 +3,12 @@
 // and no module resolution so that only the snippet's own grammar counts. A reduced "false
 // rejection" that tsc still rejects here is most likely a correct rejection. Also its duplicate
 // declaration errors, the scope oracle of the construct matrix.
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { cacheDir } from './selection.mjs';
-
-const ts = createRequire(path.join(cacheDir, '..', '..', '.cache', 'node_modules', 'x.js'))('typescript');
+import { typescript } from '../typescript.mjs';
 
 const isGrammarCode = (code) => code < 2000 || (code >= 17000 && code < 19000);
 
 function diagnosticsOf(name, text) {
+  const ts = typescript();
   const fileName = `/snippet/${name}`;
   const options = { noLib: true, noResolve: true, types: [], target: ts.ScriptTarget.Latest,
     module: ts.ModuleKind.ESNext, jsx: ts.JsxEmit.Preserve, allowJs: true, checkJs: true,

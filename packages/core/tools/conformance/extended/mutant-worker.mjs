@@ -4,14 +4,11 @@
 // TypeScript's parser and Babel for every file (Babel's typescript plugin for TypeScript),
 // since TypeScript's parser leaves many grammar errors to its checker.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parentPort } from 'node:worker_threads';
 import { babelError, isJavaScript, typescriptError } from '../oracle.mjs';
-import { cacheDir } from './selection.mjs';
+import { requireFromCache, typescript } from '../typescript.mjs';
 
-const requireFromCache = createRequire(path.join(cacheDir, '..', '..', '.cache', 'node_modules', 'x.js'));
-const ts = requireFromCache('typescript');
 const babel = requireFromCache('@babel/parser');
 
 // Tokens worth putting into real code: brackets, separators, operators, contextual keywords
@@ -40,6 +37,7 @@ function random(seed) {
 }
 
 function tokensOf(name, text) {
+  const ts = typescript();
   const variant = /\.[jt]sx$/.test(name) ? ts.LanguageVariant.JSX : ts.LanguageVariant.Standard;
   const scanner = ts.createScanner(ts.ScriptTarget.Latest, true, variant, text);
   const out = [];

@@ -8,13 +8,12 @@
 // batches, one parse_check run per batch. Reductions are cached by group in
 // .cache/reductions.json and reused while they still show the fault.
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { runParseCheck } from '../checker.mjs';
 import { babelError, isJavaScript, typescriptError } from '../oracle.mjs';
+import { typescript } from '../typescript.mjs';
 import { cacheDir } from './selection.mjs';
 
-const ts = createRequire(path.join(cacheDir, '..', '..', '.cache', 'node_modules', 'x.js'))('typescript');
 const cacheFile = path.join(cacheDir, 'reductions.json');
 const workDir = path.join(cacheDir, 'reduce');
 const budgetMs = 25_000;
@@ -42,6 +41,7 @@ function firstKeeping(candidates, probe) {
 }
 
 const scriptKind = (name) => {
+  const ts = typescript();
   if (/\.tsx$/.test(name)) return ts.ScriptKind.TSX;
   if (/\.jsx$/.test(name)) return ts.ScriptKind.JSX;
   if (/\.[mc]?js$/.test(name)) return ts.ScriptKind.JS;
@@ -51,6 +51,7 @@ const scriptKind = (name) => {
 // Deletion spans of every list element: an element and the separator after it (the one before
 // it for the last element).
 function listSpans(name, text) {
+  const ts = typescript();
   const source = ts.createSourceFile(name, text, ts.ScriptTarget.Latest, true, scriptKind(name));
   const spans = [];
   const addList = (list) => {
@@ -82,6 +83,7 @@ function offsetOf(text, detail) {
 
 // Nodes whose text holds the error offset, outermost first.
 function pathTo(source, offset) {
+  const ts = typescript();
   const out = [];
   const visit = (node) => {
     if (node.getStart(source) <= offset && offset < node.end) {
