@@ -34,6 +34,9 @@ let loaded = null;
 export function typescript() {
   const alias = typescriptAlias();
   if (loaded?.alias !== alias) loaded = { alias, ts: requireFromCache(alias) };
+  if (typeof loaded.ts.createSourceFile !== 'function') {
+    throw new Error(`${alias} has no JavaScript parser (a native TypeScript): see typescript7.mjs`);
+  }
   return loaded.ts;
 }
 
