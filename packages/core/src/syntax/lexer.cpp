@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "syntax/keywords.h"
 #include "syntax/lexer_scan.h"
 #include "syntax/position.h"
 #include "syntax/unicode.h"
@@ -14,18 +15,6 @@
 namespace vorn::syntax {
 
 namespace {
-
-constexpr auto kIdentifierByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 'a'; c <= 'z'; ++c)
-    table[c] = table[c - 'a' + 'A'] = true;
-  for (int c = '0'; c <= '9'; ++c)
-    table[c] = true;
-  table['$'] = table['_'] = true;
-  return table;
-}();
-
-bool is_identifier_byte(char c) { return kIdentifierByte[static_cast<unsigned char>(c)]; }
 
 bool is_ascii_identifier_start(char c) { return is_identifier_byte(c) && !(c >= '0' && c <= '9'); }
 
@@ -53,20 +42,11 @@ uint32_t skip_spaces(std::string_view s, uint32_t i) {
   return i;
 }
 
-// Bytes that may begin whitespace or a comment; any other byte begins the token itself.
-constexpr auto kTriviaStart = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view(" \t\v\f\n\r/<-"))
-    table[c] = true;
-  for (int c = 0x80; c < 256; ++c)
-    table[c] = true;
-  return table;
-}();
-
 // What the first byte of a token starts: one table lookup picks the scanner.
 enum class Start : uint8_t {
   Invalid,
   Identifier,
+  Single, // a punctuator of one byte that never begins a longer one
   Digit,
   Quote,
   Backtick,
@@ -74,7 +54,8 @@ enum class Start : uint8_t {
   Hash,
   Backslash,
   Punctuator,
-  NonAscii
+  NonAscii,
+  Trivia, // may begin whitespace or a comment (then, if it does not, a token as in kStart)
 };
 
 constexpr auto kStart = [] {
@@ -85,9 +66,11 @@ constexpr auto kStart = [] {
     if (c >= 0x80)
       table[c] = Start::NonAscii;
   }
-  for (char c : std::string_view("{}()[];,<>=!+-*/%&|^~?:@")) {
+  for (char c : std::string_view("<>=!+-*/%&|^?")) {
     table[static_cast<unsigned char>(c)] = Start::Punctuator;
   }
+  for (char c : std::string_view("{}()[];,:~@"))
+    table[static_cast<unsigned char>(c)] = Start::Single;
   table['"'] = table['\''] = Start::Quote;
   table['`'] = Start::Backtick;
   table['.'] = Start::Dot;
@@ -95,6 +78,21 @@ constexpr auto kStart = [] {
   table['\\'] = Start::Backslash;
   return table;
 }();
+
+// The first byte after the previous token: kStart, with bytes that may begin whitespace or a
+// comment marked as such. `<` and `-` only where HTML-like comments exist.
+constexpr auto first_byte_table(bool html_comments) {
+  std::array<Start, 256> table = kStart;
+  for (unsigned char c : std::string_view(" \t\v\f\n\r/"))
+    table[c] = Start::Trivia;
+  if (html_comments)
+    table['<'] = table['-'] = Start::Trivia;
+  for (int c = 0x80; c < 256; ++c)
+    table[c] = Start::Trivia;
+  return table;
+}
+constexpr auto kFirstByte = first_byte_table(false);
+constexpr auto kFirstByteWithHtml = first_byte_table(true);
 
 // The one-byte punctuators, the most frequent, need no look at the bytes after them.
 constexpr auto kSinglePunctuator = [] {
@@ -111,7 +109,9 @@ constexpr auto kSinglePunctuator = [] {
 
 Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &errors,
              LexerOptions options)
-    : arena_(arena), source_(source), errors_(errors), options_(options) {
+    : arena_(arena), source_(source), errors_(errors), options_(options),
+      first_byte_(reinterpret_cast<const uint8_t *>(
+          options.html_comments ? kFirstByteWithHtml.data() : kFirstByte.data())) {
   // A hashbang line is not a comment of the program: it belongs to the shell.
   if (source_.size() >= 2 && source_[0] == '#' && source_[1] == '!') {
     position_ = 2;
@@ -141,18 +141,11 @@ void Lexer::begin_token(bool newline) {
 
 // Identifiers and keywords. The ASCII path ends in a view of the source; escapes and non-ASCII
 // characters take the slow path.
-inline void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
+[[gnu::always_inline]] inline void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
   const char *data = source_.data();
-  const char *end = data + source_.size();
-  const char *p = data + name_start;
-  // Four bytes per step while the name lasts: names average about eight bytes.
-  while (end - p >= 4 && is_identifier_byte(p[0]) & is_identifier_byte(p[1]) &
-                             is_identifier_byte(p[2]) & is_identifier_byte(p[3]))
-    p += 4;
-  while (p < end && is_identifier_byte(*p))
-    ++p;
-  uint32_t i = static_cast<uint32_t>(p - data);
-  if (p < end && (*p == '\\' || static_cast<unsigned char>(*p) >= 0x80)) {
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  uint32_t i = identifier_run_end(source_, name_start);
+  if (i < size && (data[i] == '\\' || static_cast<unsigned char>(data[i]) >= 0x80)) {
     if (!scan_identifier_slow(name_start))
       return;
     current_.kind = kind;
@@ -165,42 +158,52 @@ inline void Lexer::scan_identifier(TokenKind kind, uint32_t name_start) {
   uint32_t length = i - name_start;
   current_.value = std::string_view(data + name_start, length);
   // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup.
-  bool maybe_keyword = kind == TokenKind::Identifier && length >= 2 && length <= kLongestKeyword &&
-                       data[name_start] >= 'a' && data[name_start] <= 'z';
-  current_.kind = maybe_keyword ? keyword_kind(current_.value) : kind;
+  current_.kind = kind;
+  if (kind == TokenKind::Identifier && length - 2 <= kLongestKeyword - 2 &&
+      static_cast<unsigned char>(data[name_start] - 'a') < 26) {
+    current_.kind = name_start + 16 <= size ? keywords::lookup_padded(data + name_start, length)
+                                            : keywords::lookup(current_.value);
+  }
 }
 
 const Token &Lexer::next() {
   previous_end_ = current_.end;
   previous_kind_ = current_.kind;
+  const char *data = source_.data();
+  const uint32_t size = static_cast<uint32_t>(source_.size());
   bool newline = false;
   for (;;) {
-    if (position_ < source_.size() &&
-        kTriviaStart[static_cast<unsigned char>(source_[position_])]) {
-      // One space before the token (`a = b`) is the most common trivia of all.
-      if (source_[position_] == ' ' && position_ + 1 < source_.size() &&
-          !kTriviaStart[static_cast<unsigned char>(source_[position_ + 1])]) {
-        ++position_;
-      } else {
+    uint32_t position = position_;
+    // One space before the token (`a = b`) is the most common trivia of all: stepped over
+    // without a branch, which would mispredict about every other token. One lookup of the byte
+    // after it then tells trivia from the start of a token.
+    if (position < size)
+      position += data[position] == ' ';
+    Start start = Start::Invalid;
+    if (position < size) {
+      unsigned char c = static_cast<unsigned char>(data[position]);
+      start = static_cast<Start>(first_byte_[c]);
+      if (start == Start::Trivia) {
+        position_ = position;
         newline |= skip_trivia();
+        position = position_;
+        start =
+            position < size ? kStart[static_cast<unsigned char>(data[position])] : Start::Invalid;
       }
     }
+    position_ = position;
     current_ = Token{};
     current_.newline_before = newline;
-    current_.start = position_;
+    current_.start = position;
     // The two most frequent starts are handled here, the rest in scan_token.
-    if (position_ < source_.size()) {
-      unsigned char c = static_cast<unsigned char>(source_[position_]);
-      Start start = kStart[c];
-      if (start == Start::Identifier) {
-        scan_identifier(TokenKind::Identifier, position_);
-        break;
-      }
-      if (start == Start::Punctuator && kSinglePunctuator[c] != TokenKind::EndOfFile) {
-        ++position_;
-        current_.kind = kSinglePunctuator[c];
-        break;
-      }
+    if (start == Start::Identifier) {
+      scan_identifier(TokenKind::Identifier, position);
+      break;
+    }
+    if (start == Start::Single) {
+      position_ = position + 1;
+      current_.kind = kSinglePunctuator[static_cast<unsigned char>(data[position])];
+      break;
     }
     if (scan_token())
       break;
@@ -386,6 +389,7 @@ bool Lexer::scan_token() {
   case Start::Digit:
     scan_number();
     return true;
+  case Start::Single:
   case Start::Punctuator:
     scan_punctuator(c);
     return true;
@@ -413,6 +417,7 @@ bool Lexer::scan_token() {
     }
     break;
   case Start::Invalid:
+  case Start::Trivia: // kStart has none
     break;
   }
   skip_invalid_character();

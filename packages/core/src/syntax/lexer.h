@@ -143,6 +143,7 @@ private:
   std::string_view source_;
   std::vector<std::string> &errors_;
   LexerOptions options_;
+  const uint8_t *first_byte_; // what a byte after a token may begin: trivia or which token
   Token current_;
   uint32_t position_ = 0;
   uint32_t previous_end_ = 0;

@@ -1,7 +1,8 @@
-// Byte searches shared by the lexer's scanners: the first of a few bytes in a run of text,
-// sixteen bytes per step with SSE2 and eight elsewhere.
+// Byte searches shared by the lexer's scanners: the first of a few bytes in a run of text, and the
+// end of a run of ASCII identifier bytes; sixteen bytes per step with SSE2, eight elsewhere.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,51 @@ inline uint32_t find_first_of4(std::string_view text, uint32_t i, char a, char b
     i += 8;
   }
   while (i < size && data[i] != a && data[i] != b && data[i] != c && data[i] != d)
+    ++i;
+  return i;
+}
+
+// ASCII letters, digits, `$` and `_`.
+inline constexpr auto kIdentifierByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c)
+    table[c] = table[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c)
+    table[c] = true;
+  table['$'] = table['_'] = true;
+  return table;
+}();
+
+inline bool is_identifier_byte(char c) { return kIdentifierByte[static_cast<unsigned char>(c)]; }
+
+// The end of the run of ASCII identifier bytes that starts at or before `i`. Names average about
+// eight bytes, so most end within the first step, and the step has no branch per byte: the loop
+// exit of a byte-wise scan is what mispredicts.
+inline uint32_t identifier_run_end(std::string_view text, uint32_t i) {
+  const char *data = text.data();
+  const uint32_t size = static_cast<uint32_t>(text.size());
+#if defined(__SSE2__)
+  while (i + 16 <= size) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+    // Signed compares: bytes from 0x80 up are negative and fall outside every range.
+    __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20)); // A-Z onto a-z
+    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                   _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)),
+                                  _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+    __m128i other = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('_')),
+                                 _mm_cmpeq_epi8(block, _mm_set1_epi8('$')));
+    unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+    if (mask != 0xFFFF)
+      return i + static_cast<uint32_t>(std::countr_one(mask));
+    i += 16;
+  }
+#endif
+  while (i + 4 <= size && is_identifier_byte(data[i]) & is_identifier_byte(data[i + 1]) &
+                              is_identifier_byte(data[i + 2]) & is_identifier_byte(data[i + 3]))
+    i += 4;
+  while (i < size && is_identifier_byte(data[i]))
     ++i;
   return i;
 }

@@ -120,7 +120,7 @@ std::string_view token_kind_text(TokenKind kind);
 // Every keyword is 2 to this many lowercase ASCII letters.
 inline constexpr size_t kLongestKeyword = 11;
 
-// The keyword kind a name spells, or Identifier. No hashing: a switch on length and bytes.
+// The keyword kind a name spells, or Identifier.
 TokenKind keyword_kind(std::string_view name);
 
 // One token. Spans are byte offsets into the source text.

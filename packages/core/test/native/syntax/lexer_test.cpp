@@ -128,6 +128,60 @@ TEST(Lexer, KeywordsAndIdentifiers) {
   }
 }
 
+// The scan reads names and compares keywords in blocks of bytes: the first token must not depend
+// on what follows the name or on how near the end of the text it ends.
+TEST(Lexer, NamesEndWhereverTheyLie) {
+  auto expected_kind = [](std::string_view name) {
+    for (int k = static_cast<int>(kFirstReserved); k < static_cast<int>(K::Count); ++k) {
+      if (token_kind_text(static_cast<K>(k)) == name)
+        return static_cast<K>(k);
+    }
+    return K::Identifier;
+  };
+  std::vector<std::string> names = {"a",
+                                    "$",
+                                    "_",
+                                    "a1",
+                                    std::string(15, 'b'),
+                                    std::string(16, 'c'),
+                                    std::string(17, 'd'),
+                                    "Zz09_$Zz09_$Zz09_$Zz09_$Zz09_$Zz",
+                                    "zz"};
+  for (int k = static_cast<int>(kFirstReserved); k < static_cast<int>(K::Count); ++k) {
+    std::string word(token_kind_text(static_cast<K>(k)));
+    std::string capital = word;
+    capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
+    for (std::string name :
+         {word, word + "s", word + "_", word.substr(0, word.size() - 1), capital, "_" + word})
+      names.push_back(name);
+  }
+  struct After {
+    std::string_view text;
+    std::string_view continues_name; // decoded part of the name, when `text` continues it
+    bool escaped;
+  } afters[] = {
+      {"", "", false},   {" = 0123456789abcdefghij;", "", false}, {"(x)", "", false},
+      {".y", "", false}, {"\xC3\xA9 ", "\xC3\xA9", false},        {"\\u0061 + b", "a", true}};
+  for (const std::string &name : names) {
+    for (const After &after : afters) {
+      std::string source = name + std::string(after.text);
+      Arena arena;
+      std::vector<std::string> errors;
+      Lexer lexer(arena, source, errors);
+      const Token &token = lexer.next();
+      std::string value = name + std::string(after.continues_name);
+      K kind = after.continues_name.empty() ? expected_kind(name) : K::Identifier;
+      EXPECT_EQ(token.kind, kind) << source;
+      EXPECT_EQ(token.value, value) << source;
+      EXPECT_EQ(token.escaped, after.escaped) << source;
+      EXPECT_EQ(token.end,
+                name.size() + (after.continues_name.empty() ? 0 : after.text.find_first_of(" ")))
+          << source;
+      EXPECT_TRUE(errors.empty()) << source;
+    }
+  }
+}
+
 TEST(Lexer, KeywordGroups) {
   EXPECT_TRUE(is_reserved_word(K::Class));
   EXPECT_FALSE(is_reserved_word(K::Let));

@@ -1,0 +1,107 @@
+// Keyword recognition for the lexer's identifier scan: a perfect hash of (length, first, second
+// and last letter) picks the one keyword a name can be, and one masked compare of two words
+// decides. Built at compile time; no search, no allocation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "syntax/token.h"
+
+namespace vorn::syntax::keywords {
+
+inline constexpr std::string_view kTexts[] = {
+#define VORN_KEYWORD_TEXT(name, text) text,
+    VORN_TOKEN_RESERVED(VORN_KEYWORD_TEXT) VORN_TOKEN_STRICT_RESERVED(VORN_KEYWORD_TEXT)
+        VORN_TOKEN_CONTEXTUAL(VORN_KEYWORD_TEXT)
+#undef VORN_KEYWORD_TEXT
+};
+inline constexpr size_t kCount = std::size(kTexts);
+static_assert(kCount < 255, "slot numbers are bytes");
+
+// The keyword kinds follow the texts above in the same order, starting at kFirstReserved.
+inline constexpr TokenKind kind_of(size_t index) {
+  return static_cast<TokenKind>(static_cast<size_t>(kFirstReserved) + index);
+}
+static_assert(static_cast<size_t>(kind_of(kCount)) == static_cast<size_t>(TokenKind::Count));
+static_assert([] {
+  for (std::string_view text : kTexts) {
+    if (text.size() < 2 || text.size() > kLongestKeyword)
+      return false;
+  }
+  return true;
+}());
+
+// An odd multiplier under which no two keywords share a slot (the static_assert below checks
+// it; after a change to the keyword list that fails, any other odd constant that passes will do).
+inline constexpr uint32_t kMultiplier = 0x16208579u;
+inline constexpr unsigned kSlotBits = 9;
+
+inline constexpr uint32_t slot_of(unsigned char first, unsigned char second, unsigned char last,
+                                  size_t length) {
+  uint32_t key = first | second << 8 | uint32_t{last} << 16 | static_cast<uint32_t>(length) << 24;
+  return (key * kMultiplier) >> (32 - kSlotBits);
+}
+
+struct Table {
+  // Slot -> keyword index + 1; 0 for a slot no keyword hashes to.
+  std::array<uint8_t, 1u << kSlotBits> slots{};
+  // By keyword index + 1: the keyword's bytes as two little-endian words, zero beyond its length
+  // (keywords are at most 11 bytes, none of them zero), and its kind. Entry 0 matches no name
+  // (names have nonzero bytes), so that the lookup needs no branch on an empty slot: whether a
+  // name is a keyword is as random as the text, and a branch on it mispredicts.
+  std::array<uint64_t, kCount + 1> low{}, high{};
+  std::array<TokenKind, kCount + 1> kind{};
+  bool collision = false;
+};
+
+inline constexpr Table kTable = [] {
+  Table table;
+  for (size_t i = 0; i < kCount; ++i) {
+    std::string_view text = kTexts[i];
+    auto c = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    uint8_t &slot = table.slots[slot_of(c(0), c(1), c(text.size() - 1), text.size())];
+    table.collision |= slot != 0;
+    slot = static_cast<uint8_t>(i + 1);
+    for (size_t k = 0; k < text.size(); ++k)
+      (k < 8 ? table.low[i + 1] : table.high[i + 1]) |= uint64_t{c(k)} << (8 * (k % 8));
+    table.kind[i + 1] = kind_of(i);
+  }
+  table.kind[0] = TokenKind::Identifier;
+  return table;
+}();
+static_assert(!kTable.collision, "pick another multiplier");
+
+// Bytes [0, length) of a 16-byte window, as masks of its two words.
+inline constexpr uint64_t low_mask(size_t length) {
+  return length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+}
+inline constexpr uint64_t high_mask(size_t length) {
+  return length <= 8 ? 0 : length >= 16 ? ~uint64_t{0} : (uint64_t{1} << (8 * (length - 8))) - 1;
+}
+
+// The keyword kind of the name at `name`, or Identifier. The caller guarantees 2 <= length <=
+// kLongestKeyword and that 16 bytes can be read at `name` (the bytes after the name are masked).
+inline TokenKind lookup_padded(const char *name, size_t length) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(name[k]); };
+  size_t entry = kTable.slots[slot_of(byte(0), byte(1), byte(length - 1), length)];
+  uint64_t low, high;
+  std::memcpy(&low, name, 8);
+  std::memcpy(&high, name + 8, 8);
+  bool same = ((low & low_mask(length)) == kTable.low[entry]) &
+              ((high & high_mask(length)) == kTable.high[entry]);
+  return kTable.kind[same ? entry : 0];
+}
+
+// The same for any name, wherever it lies.
+inline TokenKind lookup(std::string_view name) {
+  if (name.size() < 2 || name.size() > kLongestKeyword)
+    return TokenKind::Identifier;
+  char padded[16] = {};
+  std::memcpy(padded, name.data(), name.size());
+  return lookup_padded(padded, name.size());
+}
+
+} // namespace vorn::syntax::keywords
