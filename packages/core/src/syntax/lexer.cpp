@@ -176,20 +176,23 @@ const Token &Lexer::next() {
     uint32_t position = position_;
     // One space before the token (`a = b`) is the most common trivia of all: stepped over
     // without a branch, which would mispredict about every other token. One lookup of the byte
-    // after it then tells trivia from the start of a token.
-    if (position < size)
-      position += data[position] == ' ';
+    // after it then tells trivia from the start of a token. Both bytes are read at once: each
+    // token's start depends on the one before, so the lexer runs at the latency of this chain.
     Start start = Start::Invalid;
-    if (position < size) {
-      unsigned char c = static_cast<unsigned char>(data[position]);
-      start = static_cast<Start>(first_byte_[c]);
-      if (start == Start::Trivia) {
-        position_ = position;
-        newline |= skip_trivia();
-        position = position_;
-        start =
-            position < size ? kStart[static_cast<unsigned char>(data[position])] : Start::Invalid;
-      }
+    if (position + 1 < size) {
+      unsigned char c0 = static_cast<unsigned char>(data[position]);
+      unsigned char c1 = static_cast<unsigned char>(data[position + 1]);
+      bool space = c0 == ' ';
+      position += space;
+      start = static_cast<Start>(first_byte_[space ? c1 : c0]);
+    } else if (position < size) {
+      start = static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])]);
+    }
+    if (start == Start::Trivia) {
+      position_ = position;
+      newline |= skip_trivia();
+      position = position_;
+      start = position < size ? kStart[static_cast<unsigned char>(data[position])] : Start::Invalid;
     }
     position_ = position;
     current_ = Token{};

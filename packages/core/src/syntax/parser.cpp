@@ -35,32 +35,7 @@ Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_m
 
 // ---- cursor ---------------------------------------------------------------------------------
 
-void Parser::advance() {
-  if (failed_)
-    return;
-  // Speculation has a budget proportional to the text: pathological nestings of arrow heads
-  // and type argument lists would otherwise re-read the same tokens exponentially often. Once
-  // spent, every speculative branch fails at once and parsing goes on without them.
-  if (speculating_ != 0 && ++speculative_steps_ > speculation_budget_) {
-    failed_ = true;
-    return;
-  }
-  prev_end_ = lexer_.current().end;
-  lexer_.next();
-  if (!errors_.empty())
-    failed_ = true;
-}
-
-bool Parser::eat(TokenKind k) {
-  if (!at(k))
-    return false;
-  advance();
-  return true;
-}
-
-bool Parser::expect(TokenKind k) {
-  if (eat(k))
-    return true;
+bool Parser::expected_token(TokenKind k) {
   std::string what = "'";
   what += token_kind_text(k);
   what += "'";
@@ -96,7 +71,7 @@ bool Parser::semicolon() {
   return false;
 }
 
-bool Parser::at_identifier() const {
+bool Parser::at_identifier_keyword() const {
   const Token &t = tok();
   if (!is_identifier_like(t.kind))
     return false;

@@ -100,10 +100,30 @@ public:
   const Token &tok() const { return failed_ ? eof_ : lexer_.current(); }
   TokenKind kind() const { return tok().kind; }
   bool at(TokenKind k) const { return kind() == k; }
-  void advance();
-  bool eat(TokenKind k);
+  // Defined here so that the grammar files inline them: they run once or more per token.
+  void advance() {
+    if (failed_)
+      return;
+    // Speculation has a budget proportional to the text: pathological nestings of arrow heads
+    // and type argument lists would otherwise re-read the same tokens exponentially often. Once
+    // spent, every speculative branch fails at once and parsing goes on without them.
+    if (speculating_ != 0 && ++speculative_steps_ > speculation_budget_) {
+      failed_ = true;
+      return;
+    }
+    prev_end_ = lexer_.current().end;
+    lexer_.next();
+    if (!errors_.empty())
+      failed_ = true;
+  }
+  bool eat(TokenKind k) {
+    if (!at(k))
+      return false;
+    advance();
+    return true;
+  }
   // Consumes `k` or reports "Expected 'k' but found '...'". Returns whether it was there.
-  bool expect(TokenKind k);
+  bool expect(TokenKind k) { return eat(k) || expected_token(k); }
   // The kind of the token after the current one, without consuming anything.
   TokenKind peek();
   // Whether the token after the current one is on the same line and of kind `k`.
@@ -113,7 +133,7 @@ public:
   bool can_insert_semicolon() const;
   uint32_t prev_end() const { return prev_end_; }
   // An identifier, or a contextual keyword usable as an identifier here (not escaped keywords).
-  bool at_identifier() const;
+  bool at_identifier() const { return kind() == TokenKind::Identifier || at_identifier_keyword(); }
   // Any identifier-like token, reserved words included (property names after `.`).
   bool at_identifier_name() const;
   std::string_view source() const { return source_; }
@@ -369,6 +389,9 @@ public:
   std::vector<uint32_t> &failed_type_arguments() { return failed_type_arguments_; }
 
 private:
+  [[gnu::cold]] bool expected_token(TokenKind k);
+  bool at_identifier_keyword() const;
+
   Arena &arena_;
   std::string_view source_;
   std::vector<std::string> errors_; // shared with the lexer: declared before it
