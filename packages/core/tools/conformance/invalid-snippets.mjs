@@ -137,6 +137,8 @@ export const snippets = [
   { file: 'a.ts', code: 'let y = f<T>\n?.x;', family: 'optional chain after an instantiation expression' },
   { file: 'a.tsx', code: 'let y = <div />.type;', family: 'member access on a JSX element in .tsx' },
   { file: 'a.ts', code: 'let n = 010;', family: 'legacy octal in TypeScript' },
+  { file: 'a.ts', code: 'let s = "\\01";', family: 'octal escape in a TypeScript string' },
+  { file: 'a.tsx', code: 'let s = "\\8";', family: 'escape \\8 in a TypeScript string' },
   { file: 'a.ts', code: 'let x = a as;', family: 'as without a type' },
   { file: 'a.ts', code: 'enum;', family: 'enum without a name' },
   { file: 'a.ts', code: 'import a * as b from "c";', family: 'default and namespace import without a comma' },
