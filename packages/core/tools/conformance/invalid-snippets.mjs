@@ -145,6 +145,8 @@ export const snippets = [
   { file: 'a.ts', code: 'let y: A<for>;', family: 'reserved word as a type argument' },
   { file: 'a.ts', code: 'let y: [for];', family: 'reserved word as a tuple element type' },
   { file: 'a.ts', code: 'let y: function.X;', family: 'member of the keyword function in a type' },
+  { file: 'a.ts', code: 'let y: function<T>;', family: 'type arguments on the keyword function in a type' },
+  { file: 'a.ts', code: '<T>x = y;', family: 'assignment to an angle-bracket assertion' },
   { file: 'a.ts', code: 'class A { m!() {} }', family: 'definite-assignment mark on a method' },
   { file: 'a.d.ts', code: 'declare function f(): void {}', family: 'function body in a declaration file', checker: true },
   { file: 'a.d.ts', code: 'export let x = 1;\n', family: 'initialiser in a declaration file', checker: true },
