@@ -287,7 +287,15 @@ void ScopeBuilder::visit_children(Node *node) {
     return;
   }
   ++recursion_;
-  for_each_child(node, [this](Node *child) { visit(child); });
+  // Names and literals, about half of all children, are settled here without a call.
+  for_each_child(node, [this](Node *child) {
+    Action action = actions_[static_cast<uint8_t>(child->kind)];
+    if (action == Action::Reference) {
+      add_plain_reference(static_cast<IdentifierReference *>(child));
+    } else if (action != Action::Skip) {
+      visit(child);
+    }
+  });
   --recursion_;
 }
 
