@@ -32,16 +32,16 @@ public:
   void pop_back() { --size_; }
 
   void push_back(const T &value) {
-    if (size_ == capacity_)
-      reserve(capacity_ * 2);
+    if (size_ == capacity_) [[unlikely]]
+      grow();
     data_[size_++] = value;
   }
 
-  // Sets every element to `value`; for tables sized once and then probed.
-  void assign(size_t count, const T &value) {
+  // `count` elements of all-zero bytes, which every table here takes for empty slots: one
+  // memset instead of a loop of stores.
+  void assign_zeroed(size_t count) {
     reserve(count);
-    for (size_t i = 0; i < count; ++i)
-      data_[i] = value;
+    std::memset(static_cast<void *>(data_), 0, count * sizeof(T));
     size_ = count;
   }
 
@@ -56,6 +56,9 @@ public:
   }
 
 private:
+  // Out of line, so that the many callers of push_back keep a short path without a call.
+  [[gnu::noinline]] void grow() { reserve(capacity_ * 2); }
+
   Arena *arena_;
   T *data_ = nullptr;
   size_t size_ = 0;

@@ -20,7 +20,7 @@ public:
     size_t slots = 16;
     while (slots < expected * 2)
       slots *= 2;
-    slots_.assign(slots, Entry{});
+    slots_.assign_zeroed(slots);
   }
 
   static uint64_t key(uint32_t scope, uint32_t name, Meaning meaning) {
@@ -31,10 +31,10 @@ public:
     size_t mask = slots_.size() - 1;
     for (size_t i = index(key, mask);; i = (i + 1) & mask) {
       const Entry &slot = slots_[i];
-      if (slot.key == key)
-        return slot.value;
-      if (slot.key == kEmpty)
+      if (slot.value_plus_one == 0)
         return kAbsent;
+      if (slot.key == key)
+        return slot.value_plus_one - 1;
     }
   }
 
@@ -42,21 +42,20 @@ public:
   uint32_t insert(uint64_t key, uint32_t value) {
     size_t mask = slots_.size() - 1;
     size_t i = index(key, mask);
-    for (; slots_[i].key != kEmpty; i = (i + 1) & mask) {
+    for (; slots_[i].value_plus_one != 0; i = (i + 1) & mask) {
       if (slots_[i].key == key)
-        return slots_[i].value;
+        return slots_[i].value_plus_one - 1;
     }
-    slots_[i] = Entry{key, value};
+    slots_[i] = Entry{key, value + 1};
     if (++count_ * 2 > slots_.size())
       grow();
     return value;
   }
 
 private:
-  static constexpr uint64_t kEmpty = UINT64_MAX; // no scope has the number UINT32_MAX
   struct Entry {
-    uint64_t key = kEmpty;
-    uint32_t value = 0;
+    uint64_t key;
+    uint32_t value_plus_one; // 0 = empty
   };
 
   static size_t index(uint64_t key, size_t mask) {
@@ -66,13 +65,13 @@ private:
   void grow() {
     ArenaVector<Entry> old = slots_;
     slots_ = ArenaVector<Entry>(*arena_, old.size() * 2);
-    slots_.assign(old.size() * 2, Entry{});
+    slots_.assign_zeroed(old.size() * 2);
     size_t mask = slots_.size() - 1;
     for (const Entry &entry : old) {
-      if (entry.key == kEmpty)
+      if (entry.value_plus_one == 0)
         continue;
       size_t i = index(entry.key, mask);
-      while (slots_[i].key != kEmpty)
+      while (slots_[i].value_plus_one != 0)
         i = (i + 1) & mask;
       slots_[i] = entry;
     }

@@ -23,7 +23,7 @@ public:
     size_t slots = 16;
     while (slots < expected * 2)
       slots *= 2;
-    slots_.assign(slots, Slot{});
+    slots_.assign_zeroed(slots);
     shift_ = 64 - std::countr_zero(slots);
   }
 
@@ -98,7 +98,7 @@ private:
   void grow() {
     ArenaVector<Slot> old = slots_;
     slots_ = ArenaVector<Slot>(*arena_, old.size() * 2);
-    slots_.assign(old.size() * 2, Slot{});
+    slots_.assign_zeroed(old.size() * 2);
     --shift_;
     size_t mask = slots_.size() - 1;
     for (const Slot &slot : old) {

@@ -145,11 +145,11 @@ ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kin
       scopes_(arena, sizing / 256 + 4), scope_bindings_(arena, sizing / 128 + 16),
       pending_(arena, sizing / 32 + 16), work_(arena, 256), symbol_flags_(arena, sizing / 128 + 16),
       symbol_offset_(arena, sizing / 128 + 16), symbol_scope_(arena, sizing / 128 + 16) {
-  for (Action &action : actions_) {
-    auto kind = static_cast<NodeKind>(&action - actions_.data());
-    if (action == Action::Children && collect.contains(kind))
+  collect.for_each([this](NodeKind kind) {
+    Action &action = actions_[static_cast<uint8_t>(kind)];
+    if (action == Action::Children)
       action = Action::Collect;
-  }
+  });
 }
 
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {

@@ -3,6 +3,7 @@
 // symbol it resolves to (kNoSymbol for globals). Symbols are dense numbers from 0.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -63,6 +64,12 @@ public:
   }
   constexpr bool contains(syntax::NodeKind kind) const {
     return (bits_[index(kind) / 64] >> (index(kind) % 64)) & 1;
+  }
+  template <class Visit> void for_each(Visit &&visit) const {
+    for (unsigned word = 0; word < 4; ++word) {
+      for (uint64_t bits = bits_[word]; bits != 0; bits &= bits - 1)
+        visit(static_cast<syntax::NodeKind>(word * 64 + std::countr_zero(bits)));
+    }
   }
   constexpr bool covers(const NodeKindSet &other) const {
     for (int i = 0; i < 4; ++i) {
