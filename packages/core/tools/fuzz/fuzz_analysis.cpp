@@ -1,7 +1,8 @@
 // The translation analysis on whatever parses and resolves cleanly, called the way the
-// pipeline calls it: no crash, findings of the right shape, and the same findings and keys
-// when a line break is appended to the text (nothing after the last token may matter). The
-// first byte chooses the source kind; the rest is the text.
+// pipeline calls it (over the nodes the scope walk collected): no crash, findings of the right
+// shape, the same findings and keys as the analysis's own walk of the tree, and the same when a
+// line break is appended to the text (nothing after the last token may matter). The first byte
+// chooses the source kind; the rest is the text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "compiler/analyze.h"
+#include "compiler/walk.h"
 #include "fuzz_results.h"
 #include "fuzz_support.h"
 #include "semantic/semantic.h"
@@ -18,17 +20,29 @@ namespace {
 
 constexpr std::string_view kPath = "src/input.tsx";
 
+vorn::compiler::FileResult sorted_result(vorn::compiler::FileResult result) {
+  std::sort(result.keys.begin(), result.keys.end());
+  return result;
+}
+
 // The analysis's result for a text that parses and resolves cleanly, keys sorted.
 std::optional<vorn::compiler::FileResult> analyze_text(std::string_view text,
                                                        vorn::syntax::SourceKind kind) {
   vorn::Arena arena;
   vorn::syntax::ParseResult parsed = vorn::syntax::parse(arena, text, kind);
   if (!vorn::fuzz::parsed_cleanly(parsed)) return std::nullopt;
-  vorn::semantic::SemanticResult scopes =
-      vorn::semantic::analyze_scopes(arena, *parsed.program, text, kind);
+  vorn::semantic::SemanticResult scopes = vorn::semantic::analyze_scopes(
+      arena, *parsed.program, text, kind, vorn::compiler::kHandledKinds);
   if (!scopes.errors.empty()) return std::nullopt;
-  vorn::compiler::FileResult result = vorn::compiler::analyze(parsed, scopes.model, text, kPath);
-  std::sort(result.keys.begin(), result.keys.end());
+  vorn::compiler::FileResult result =
+      sorted_result(vorn::compiler::analyze(parsed, scopes.model, text, kPath));
+  vorn::semantic::SemanticModel uncollected = scopes.model;
+  uncollected.collected_kinds = {};
+  vorn::compiler::FileResult walked =
+      sorted_result(vorn::compiler::analyze(parsed, uncollected, text, kPath));
+  if (walked.keys != result.keys || walked.diagnostics != result.diagnostics) {
+    vorn::fuzz::fail("the collected nodes and the analysis's own walk disagree");
+  }
   return result;
 }
 
