@@ -128,6 +128,16 @@ Node *parse_type_reference(Parser &p) {
   return p.finish(node);
 }
 
+// `function` as a type is a plain name to TypeScript's parser: it takes neither a qualified
+// name (`function.X`) nor type arguments (`function<T>`), so whatever follows ends the type.
+Node *parse_function_keyword_type(Parser &p) {
+  auto *node = p.make<TSTypeReference>(p.tok().start);
+  auto *name = make_name<IdentifierReference>(p);
+  name->type_position = true;
+  node->type_name = name;
+  return p.finish(node);
+}
+
 // ---- lookahead probes -----------------------------------------------------------------------
 
 // After `(`: whether this is a function type's parameter list rather than a parenthesized type.
@@ -623,6 +633,8 @@ Node *parse_non_array_type(Parser &p) {
     }
     case K::TemplateHead:
       return parse_template_literal_type(p);
+    case K::Function:
+      return parse_function_keyword_type(p);
     default:
       return parse_type_reference(p);
     }

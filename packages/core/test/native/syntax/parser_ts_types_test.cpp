@@ -66,6 +66,8 @@ const Case kValidTypes[] = {
     {"let a: A<void, null, this, typeof x, new () => 1, true, import('m'), function>;"},
     {"let a: [void, this, ...for: X[]]; let b: A[typeof x]; let c: for | (for)[]; let d: for.X;"},
     {"let a = b < delete c > d; let e = f<void>(1);"},
+    // `function` as a type is a bare name: what follows it starts the next statement
+    {"let a: function; let b: function[] | keyof function; type F = function\n<T>(x: T) => x;"},
     // mapped types
     {"type M = { [K in keyof T]: T[K] }; type N = { readonly [K in keyof T]?: T[K] };"},
     {"type M = { +readonly [K in keyof T]+?: T[K] }; type N = { -readonly [K in T]-?: 1; };"},
@@ -380,6 +382,8 @@ TEST(ParserTsTypes, InvalidTypesAreRejected) {
       "let y: ['lng', do];",
       "let y: [for: string];",
       "createContext<debugger | null>(null);",
+      "let y: function.X;",
+      "let y: function<T>;",
   };
   for (const char *source : cases) {
     auto parsed = parse_as(source, "ts");
