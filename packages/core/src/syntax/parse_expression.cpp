@@ -180,6 +180,13 @@ bool ends_yield_operand(TokenKind k) {
   }
 }
 
+// TypeScript's parser takes an assignment only after a left-hand-side expression: `<T>x`,
+// `x as T` and `x satisfies T` end the expression before `=`, unless they are parenthesized.
+bool is_bare_type_assertion(const Node *node) {
+  return node->is<TSTypeAssertion>() || node->is<TSAsExpression>() ||
+         node->is<TSSatisfiesExpression>();
+}
+
 } // namespace
 
 // ---- comma, assignment, conditional ----------------------------------------------------------
@@ -240,6 +247,10 @@ Node *Parser::parse_assignment_or_cover() {
   TokenKind k = kind();
   if (!is_assignment_operator(k))
     return left;
+  if (is_bare_type_assertion(left)) {
+    error_at(tok().start, "A type assertion must be parenthesized to be assigned to");
+    return left;
+  }
   AssignmentOperator op = assignment_operator(k);
   if (op == AssignmentOperator::Assign &&
       (left->is<ObjectExpression>() || left->is<ArrayExpression>())) {
@@ -480,6 +491,11 @@ Node *Parser::parse_unary_expression() {
     if (!nesting)
       return error_node();
     Node *target = parse_unary_expression();
+    if (target->is<TSTypeAssertion>()) {
+      error_at(target->start, "A type assertion must be parenthesized to be incremented or "
+                              "decremented");
+      return target;
+    }
     if (!check_update_target(target))
       return target;
     auto *update = make<UpdateExpression>(start);

@@ -215,7 +215,7 @@ TEST(Nesting, TooDeepInputGivesUpWithoutCrashing) {
                                       nested("async () => ", "1", "", 100000),
                                       nested("x = class { [", "a", "] }", 100000),
 
-                                      nested("x = <T>", "a", "", 100000)}) {
+                                      nested("x = <T>(", "a", ")", 100000)}) {
       Parsed parsed(source, Kind::Ts);
       EXPECT_TRUE(parsed.result.panicked) << source.substr(0, 20);
       ASSERT_FALSE(parsed.result.errors.empty()) << source.substr(0, 20);

@@ -62,6 +62,9 @@ const Case kTyped[] = {
     {Kind::Ts, "@dec() class A { @prop() x: number; m(@inject() private a: string) {} }"},
     {Kind::Ts, "let obj = { m<T>(x: T) { return x }, get a(): number { return 1 } };"},
     {Kind::Ts, "let a = b!; a! = 1; (a as any) = 2; (<any>a) = 3; a!++;"},
+    // a parenthesized assertion is a target; `<T>a++` asserts the update's value
+    {Kind::Ts, "(a satisfies T) += 1; (<T>a)++; ++(<T>a); <T>a++; [<T>a, b as T] = c; "
+               "({ k: <T>a } = c); for (<T>a in b); for (a as T of b);"},
     {Kind::Ts, "let x = 0.5 + 0 + 0x10 + 1e3; let s = 'a';"},
     {Kind::Tsx, "const f = <T,>(x: T) => x; const g = <T extends unknown>(x: T) => x;"},
     {Kind::Tsx, "const el = <div>{f(1)}</div>; const x = a < b; const y = <a /> + <b></b>;"},
@@ -121,6 +124,12 @@ const Reject kTypedErrors[] = {
     {Kind::Ts, "x = function (a: number);", "Expected '{' but found ';'"},
     {Kind::Ts, "x = async function* g(): T;", "Expected '{' but found ';'"},
     {Kind::Dts, "declare\n/ function plural(): number;", "Expected '{' but found ';'"},
+    // An assignment needs a left-hand-side expression: an assertion there must be parenthesized.
+    {Kind::Ts, "<T>x = y;", "1:6: A type assertion must be parenthesized to be assigned to"},
+    {Kind::Ts, "x as T ||= y;", "1:8: A type assertion must be parenthesized"},
+    {Kind::Ts, "a = x satisfies T = y;", "1:19: A type assertion must be parenthesized"},
+    {Kind::Ts, "[<T>x.y = 1] = z;", "1:9: A type assertion must be parenthesized"},
+    {Kind::Ts, "++<T>x;", "1:3: A type assertion must be parenthesized to be incremented"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeScript, TypedRejects, ::testing::ValuesIn(kTypedErrors));
 
