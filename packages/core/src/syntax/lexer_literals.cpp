@@ -419,9 +419,16 @@ void Lexer::scan_string(char quote) {
     }
     if (c == '\\') {
       uint32_t escape_start = position_;
+      bool octal_before = current_.legacy_octal;
       if (!decode_escape(false, out)) {
         report(escape_start, at(escape_start + 1) == 'x' ? "Invalid hexadecimal escape sequence"
                                                          : "Invalid Unicode escape sequence");
+      } else if (options_.typescript && !octal_before && current_.legacy_octal) {
+        // TypeScript rejects octal escapes and `\8` `\9` in every file, strict or not;
+        // JavaScript only in strict code, which the parser checks.
+        report(escape_start, at(escape_start + 1) >= '8'
+                                 ? "Escape sequences '\\8' and '\\9' are not allowed"
+                                 : "Octal escape sequences are not allowed");
       }
       continue;
     }

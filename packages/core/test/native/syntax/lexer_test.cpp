@@ -236,6 +236,31 @@ TEST(Lexer, StringValues) {
   }
 }
 
+// TypeScript rejects the legacy escapes in every string, strict or not; JavaScript leaves them
+// to the parser, which rejects them in strict code only. One error per string, at its first.
+TEST(Lexer, LegacyEscapesAreErrorsInTypeScript) {
+  struct Case {
+    std::string_view source;
+    std::string_view error; // empty: none
+  } cases[] = {
+      {"'\\0' + '\\0a' + '\\\\01'", ""},
+      {"'a\\01'", "1:3: Octal escape sequences are not allowed"},
+      {"'\\08'", "1:2: Octal escape sequences are not allowed"},
+      {"\"\\377\\1\"", "1:2: Octal escape sequences are not allowed"},
+      {"'x\\8\\1'", "1:3: Escape sequences '\\8' and '\\9' are not allowed"},
+      {"'\\9'", "1:2: Escape sequences '\\8' and '\\9' are not allowed"},
+      {"`\\01`", ""}, // a template's cooked text is dropped; the parser judges the template
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    Lexed script = lex(arena, c.source);
+    EXPECT_TRUE(script.errors.empty()) << c.source << "\n" << join_errors(script);
+    Lexed typescript = lex(arena, c.source, {.typescript = true});
+    EXPECT_EQ(join_errors(typescript), c.error.empty() ? "" : std::string(c.error) + "\n")
+        << c.source;
+  }
+}
+
 // Decoded text is written into arena space reserved for the raw length and trimmed: each value
 // must survive the literals decoded after it, however much they shrink or grow.
 TEST(Lexer, DecodedLiteralsKeepTheirValues) {

@@ -124,6 +124,9 @@ const Reject kTypedErrors[] = {
     {Kind::Ts, "x = function (a: number);", "Expected '{' but found ';'"},
     {Kind::Ts, "x = async function* g(): T;", "Expected '{' but found ';'"},
     {Kind::Dts, "declare\n/ function plural(): number;", "Expected '{' but found ';'"},
+    // Legacy escapes are errors in every kind of TypeScript file, sloppy scripts too.
+    {Kind::Dts, "declare const s: '\\01';", "1:19: Octal escape sequences are not allowed"},
+    {Kind::Tsx, "let s = '\\8';", "1:10: Escape sequences '\\8' and '\\9' are not allowed"},
     // An assignment needs a left-hand-side expression: an assertion there must be parenthesized.
     {Kind::Ts, "<T>x = y;", "1:6: A type assertion must be parenthesized to be assigned to"},
     {Kind::Ts, "x as T ||= y;", "1:8: A type assertion must be parenthesized"},
