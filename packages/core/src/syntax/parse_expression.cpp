@@ -1030,10 +1030,16 @@ Node *Parser::parse_literal() {
   case TokenKind::String:
     return parse_string_literal();
   case TokenKind::Number: {
-    // TypeScript rejects legacy octal and leading-zero decimals in every file.
+    // TypeScript rejects legacy octal and leading-zero decimals in every file. A legacy octal
+    // literal has no 8 or 9, a leading-zero decimal (`08`, `019.5`) has one.
     if (t.legacy_octal && (ctx_.strict || typescript_)) {
-      error_at(start, ctx_.strict ? "Octal literals are not allowed in strict mode"
-                                  : "Octal literals are not allowed");
+      std::string_view raw = source_.substr(t.start, t.end - t.start);
+      std::string message = raw.find_first_of("89") != std::string_view::npos
+                                ? "Decimals with leading zeros are not allowed"
+                                : "Octal literals are not allowed";
+      if (ctx_.strict)
+        message += " in strict mode";
+      error_at(start, message);
       return error_node();
     }
     auto *num = make<NumericLiteral>(start);

@@ -200,6 +200,7 @@ const Reject kErrors[] = {
     {Kind::Js, "'use strict'; var arguments;", "Binding 'arguments' in strict mode"},
     {Kind::Js, "'use strict'; with (a) {}", "'with' statements are not allowed in strict mode"},
     {Kind::Js, "'use strict'; x = 010", "Octal literals are not allowed in strict mode"},
+    {Kind::Mjs, "x = 09.5", "Decimals with leading zeros are not allowed in strict mode"},
     {Kind::Js, "'\\01'; 'use strict';", "Octal escape sequences"},
     {Kind::Mjs, "delete x", "Deleting a local variable in strict mode"},
     {Kind::Mjs, "var yield", "Expected an identifier but found 'yield'"},

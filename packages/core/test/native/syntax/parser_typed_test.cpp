@@ -105,7 +105,7 @@ const Reject kTypedErrors[] = {
     {Kind::Ts, "let y = a<b>.c;", "An instantiation expression cannot be followed by a property"},
     {Kind::Ts, "let y = f<T>\n?.x;", "An instantiation expression cannot be followed by a"},
     {Kind::Ts, "let n = 010;", "Octal literals are not allowed"},
-    {Kind::Ts, "let n = 08;", "Octal literals are not allowed"},
+    {Kind::Ts, "let n = 08;", "1:9: Decimals with leading zeros are not allowed"},
     {Kind::Ts, "class A { m!() {} }", "definite assignment assertion '!' is not permitted"},
     {Kind::Tsx, "let y = <div />.type;", "Expected ';' but found '.'"},
     {Kind::Js, "let x: number = 1;", "Expected ';' but found ':'"},
