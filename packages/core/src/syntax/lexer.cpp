@@ -50,10 +50,10 @@ enum class Start : uint8_t {
   Digit,
   Quote,
   Backtick,
-  Dot,
   Hash,
   Backslash,
-  Punctuator,
+  Dot,
+  Punctuator, // must follow Dot: next() tests the pair as a range
   NonAscii,
   Trivia, // may begin whitespace or a comment (then, if it does not, a token as in kStart)
 };
@@ -76,6 +76,35 @@ constexpr auto kStart = [] {
   table['.'] = Start::Dot;
   table['#'] = Start::Hash;
   table['\\'] = Start::Backslash;
+  return table;
+}();
+
+// Punctuators that may begin longer ones, as one byte: the token they are alone, and the two
+// bytes after them that could make them longer (`.` also before a digit, `?` has `?.`).
+struct OneByteOperator {
+  TokenKind kind = TokenKind::EndOfFile;
+  char longer_a = 0, longer_b = 0;
+};
+constexpr auto kOneByteOperator = [] {
+  using K = TokenKind;
+  std::array<OneByteOperator, 256> table{};
+  auto set = [&](char c, K kind, char a, char b) {
+    table[static_cast<unsigned char>(c)] = {kind, a, b};
+  };
+  set('.', K::Dot, '.', '.');
+  set('<', K::Less, '<', '=');
+  set('>', K::Greater, '>', '=');
+  set('=', K::Equal, '=', '>');
+  set('!', K::Bang, '=', '=');
+  set('+', K::Plus, '+', '=');
+  set('-', K::Minus, '-', '=');
+  set('*', K::Star, '*', '=');
+  set('/', K::Slash, '=', '=');
+  set('%', K::Percent, '=', '=');
+  set('&', K::Amp, '&', '=');
+  set('|', K::Pipe, '|', '=');
+  set('^', K::Caret, '=', '=');
+  set('?', K::Question, '?', '.');
   return table;
 }();
 
@@ -207,6 +236,20 @@ const Token &Lexer::next() {
       position_ = position + 1;
       current_.kind = kSinglePunctuator[static_cast<unsigned char>(data[position])];
       break;
+    }
+    // Next, punctuators that stand alone (`.`, `<`, `=`, `:`...), told by the byte after them.
+    if (start >= Start::Dot && start <= Start::Punctuator && position + 1 < size) {
+      unsigned char c = static_cast<unsigned char>(data[position]);
+      unsigned char after = static_cast<unsigned char>(data[position + 1]);
+      const OneByteOperator &op = kOneByteOperator[c];
+      bool longer = after == static_cast<unsigned char>(op.longer_a) ||
+                    after == static_cast<unsigned char>(op.longer_b) ||
+                    (c == '.' && after - unsigned{'0'} < 10);
+      if (!longer) {
+        position_ = position + 1;
+        current_.kind = op.kind;
+        break;
+      }
     }
     if (scan_token())
       break;
