@@ -218,10 +218,21 @@ const Token &Lexer::next() {
       start = static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])]);
     }
     if (start == Start::Trivia) {
-      position_ = position;
-      newline |= skip_trivia();
-      position = position_;
-      start = position < size ? kStart[static_cast<unsigned char>(data[position])] : Start::Invalid;
+      // A line break and the next line's indentation: most other trivia.
+      if (data[position] == '\n') {
+        position = skip_spaces(source_, position + 1);
+        newline = true;
+        start = position < size
+                    ? static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])])
+                    : Start::Invalid;
+      }
+      if (start == Start::Trivia) {
+        position_ = position;
+        newline = skip_trivia(newline);
+        position = position_;
+        start =
+            position < size ? kStart[static_cast<unsigned char>(data[position])] : Start::Invalid;
+      }
     }
     position_ = position;
     current_ = Token{};
@@ -285,11 +296,11 @@ void Lexer::rewind(const LexerCheckpoint &checkpoint) {
     errors_.resize(checkpoint.error_count);
 }
 
-// Skips whitespace and comments before a token; true when a line terminator was among them.
+// Skips whitespace and comments before a token; true when a line terminator was among them or
+// `newline` says that one came before.
 // Block comments that begin on the line of the token before them wait in [pending_begin,
 // pending_end) until a line break follows them: then they are trailing.
-bool Lexer::skip_trivia() {
-  bool newline = false;
+bool Lexer::skip_trivia(bool newline) {
   size_t pending_begin = 0, pending_end = 0;
   auto line_break = [&] {
     newline = true;

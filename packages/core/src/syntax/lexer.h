@@ -87,7 +87,7 @@ public:
   void report(uint32_t offset, std::string_view message);
 
 private:
-  bool skip_trivia();
+  bool skip_trivia(bool newline = false);
   void skip_line_comment(uint32_t start, bool newline);
   bool skip_block_comment(uint32_t start);
   bool scan_token();

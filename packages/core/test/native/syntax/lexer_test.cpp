@@ -554,6 +554,10 @@ TEST(Lexer, HashbangAndHtmlComments) {
   EXPECT_EQ(script.comments.size(), 2u);
   Lexed module = lex(arena, html);
   EXPECT_EQ(module.tokens.size(), 12u);
+  // Indentation and comments may come between the line break and `-->`.
+  Lexed indented = lex(arena, "a\n  --> b\nc\n /* d */ --> e\nf", {.html_comments = true});
+  EXPECT_EQ(kinds(indented), (std::vector<K>{K::Identifier, K::Identifier, K::Identifier}));
+  EXPECT_EQ(indented.comments.size(), 3u);
 }
 
 // Comment spans and the leading/trailing classification the marker comment test relies on.
@@ -572,6 +576,8 @@ TEST(Lexer, CommentClassification) {
       {"a; /* c */ /* d */\nb", {true, true}},
       {"a; /* c */ // d\nb", {true, true}},
       {"a;\n/* c */\nb", {false}},
+      {"a;\n    /* c */ b", {false}},
+      {"a; /* c */\n    b", {true}},
       {"a; /* c\n */ b", {false}},
       {"a; /* c\n */\nb", {true}}, // spans lines, but begins on the line of `;`
       {"/* c */ ; format('a')", {false}},
