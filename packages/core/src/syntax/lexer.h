@@ -98,6 +98,7 @@ private:
   bool read_identifier_escape(uint32_t &cp);
   void scan_private_name();
   void scan_number();
+  bool scan_plain_decimal();
   uint32_t scan_digits(int radix, bool &saw_8_or_9);
   void compute_number_value(int radix, std::string_view digits);
   void check_after_number();

@@ -148,7 +148,49 @@ void Lexer::check_after_number() {
   }
 }
 
+// Most literals are short decimals (`0`, `1`, `200`, `0.5`): their value is accumulated in one
+// pass, without the digit buffer. With at most 15 digits the digits are an exact integer and the
+// power of ten dividing them is exact too, so the one division rounds correctly, as a full
+// conversion would. Anything longer or with more to it (an exponent, separators, `n`, a leading
+// zero, a name running into it) takes the general path from the start.
+bool Lexer::scan_plain_decimal() {
+  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char *data = source_.data();
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  const uint32_t start = position_;
+  uint32_t i = start;
+  uint64_t digits = 0;
+  while (i < size && is_decimal(data[i]))
+    digits = digits * 10 + static_cast<uint64_t>(data[i++] - '0');
+  const uint32_t whole = i - start;
+  if (data[start] == '0' && whole > 1)
+    return false; // `017`, `08`: legacy forms
+  uint32_t fraction = 0;
+  if (i < size && data[i] == '.') {
+    const uint32_t point = ++i;
+    while (i < size && is_decimal(data[i]))
+      digits = digits * 10 + static_cast<uint64_t>(data[i++] - '0');
+    fraction = i - point;
+  }
+  if (whole + fraction == 0 || whole + fraction > 15)
+    return false;
+  if (i < size) {
+    unsigned char after = static_cast<unsigned char>(data[i]);
+    if (is_identifier_byte(static_cast<char>(after)) || after == '.' || after == '\\' ||
+        after >= 0x80)
+      return false;
+  }
+  current_.kind = TokenKind::Number;
+  current_.number_value = static_cast<double>(digits) / kPowersOfTen[fraction];
+  current_.value = source_.substr(start, i - start);
+  position_ = i;
+  return true;
+}
+
 void Lexer::scan_number() {
+  if (scan_plain_decimal())
+    return;
   const uint32_t start = position_;
   scratch_.clear();
   bool ignored = false;

@@ -314,6 +314,14 @@ TEST(Lexer, NumericValues) {
       {"1e400", K::Number, HUGE_VAL, false},
       {"0.000001e-400", K::Number, 0, false},
       {"1234e-320", K::Number, 1234e-320, false},
+      // Up to 15 digits, fractions included, are converted in one division; longer ones in full.
+      {"0.1", K::Number, 0.1, false},
+      {"12345678901234.5", K::Number, 12345678901234.5, false},
+      {"999999999999999", K::Number, 999999999999999.0, false},
+      {"123456789012345.6", K::Number, 123456789012345.6, false},
+      {"9007199254740993", K::Number, 9007199254740992.0, false},
+      {"162.07753751957045", K::Number, 162.07753751957045, false}, // a division would round
+      {"855.72545520266723", K::Number, 855.72545520266723, false}, // these two wrongly
   };
   for (const Case &c : cases) {
     Arena arena;
