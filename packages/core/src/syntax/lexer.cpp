@@ -195,14 +195,90 @@ void Lexer::begin_token(bool newline) {
   }
 }
 
+// The hot path: a space or a line break and indentation, then a name, a punctuator of one byte
+// or a keyword. All else is left to next_slow, in tail calls only, so that this function saves
+// no registers: it runs once per token.
 const Token &Lexer::next() {
   previous_end_ = current_.end;
   previous_kind_ = current_.kind;
   const char *data = source_.data();
   const uint32_t size = static_cast<uint32_t>(source_.size());
+  uint32_t position = position_;
+  // One space before the token (`a = b`) is the most common trivia of all: stepped over without
+  // a branch, which would mispredict about every other token. One lookup of the byte after it
+  // then tells trivia from the start of a token. Both bytes are read at once: each token's start
+  // depends on the one before, so the lexer runs at the latency of this chain.
+  if (position + 1 >= size)
+    return next_slow(position, false);
+  unsigned char c0 = static_cast<unsigned char>(data[position]);
+  unsigned char c1 = static_cast<unsigned char>(data[position + 1]);
+  bool space = c0 == ' ';
+  position += space;
+  Start start = static_cast<Start>(first_byte_[space ? c1 : c0]);
   bool newline = false;
+  if (start == Start::Trivia) {
+    // A line break and the next line's indentation: most other trivia.
+    if (data[position] != '\n')
+      return next_slow(position, false);
+    position = skip_spaces(source_, position + 1);
+    newline = true;
+    if (position + 1 >= size)
+      return next_slow(position, true);
+    start = static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])]);
+    if (start == Start::Trivia)
+      return next_slow(position, true);
+  }
+  uint32_t end = position + 1;
+  TokenKind kind;
+  if (start == Start::Identifier) {
+    end = identifier_run_end(source_, position);
+    if (end < size && (data[end] == '\\' || static_cast<unsigned char>(data[end]) >= 0x80))
+      return next_slow(position, newline);
+    // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup. The
+    // lookup reads 16 bytes, which the last few bytes of the text do not have.
+    if (position + 16 > size)
+      return next_slow(position, newline);
+    uint32_t length = end - position;
+    kind = TokenKind::Identifier;
+    if (length - 2 <= kLongestKeyword - 2 && static_cast<unsigned char>(data[position] - 'a') < 26)
+      kind = keywords::lookup_padded(data + position, length);
+    current_ = Token{};
+    current_.value = std::string_view(data + position, length);
+  } else if (start == Start::Single) {
+    kind = kSinglePunctuator[static_cast<unsigned char>(data[position])];
+    current_ = Token{};
+  } else if (start >= Start::Dot && start <= Start::Punctuator) {
+    // Punctuators that stand alone (`.`, `<`, `=`...), told by the byte after them.
+    unsigned char c = static_cast<unsigned char>(data[position]);
+    unsigned char after = static_cast<unsigned char>(data[position + 1]);
+    const OneByteOperator &op = kOneByteOperator[c];
+    bool longer = after == static_cast<unsigned char>(op.longer_a) ||
+                  after == static_cast<unsigned char>(op.longer_b) ||
+                  (c == '.' && after - unsigned{'0'} < 10);
+    if (longer)
+      return next_slow(position, newline);
+    kind = op.kind;
+    current_ = Token{};
+  } else {
+    return next_slow(position, newline);
+  }
+  current_.kind = kind;
+  current_.newline_before = newline;
+  current_.start = position;
+  current_.end = end;
+  position_ = end;
+  in_invalid_run_ = false;
+  return current_;
+}
+
+// Every token from `position` on, where next() leaves off: trivia other than a line break and
+// indentation, literals, names with escapes or non-ASCII characters, invalid characters.
+[[gnu::noinline]] const Token &Lexer::next_slow(uint32_t position, bool newline) {
+  position_ = position;
+  const char *data = source_.data();
+  const uint32_t size = static_cast<uint32_t>(source_.size());
   for (;;) {
-    uint32_t position = position_;
+    position = position_;
     // One space before the token (`a = b`) is the most common trivia of all: stepped over
     // without a branch, which would mispredict about every other token. One lookup of the byte
     // after it then tells trivia from the start of a token. Both bytes are read at once: each

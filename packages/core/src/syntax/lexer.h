@@ -87,6 +87,7 @@ public:
   void report(uint32_t offset, std::string_view message);
 
 private:
+  const Token &next_slow(uint32_t position, bool newline);
   bool skip_trivia(bool newline = false);
   void skip_line_comment(uint32_t start, bool newline);
   bool skip_block_comment(uint32_t start);

@@ -1412,7 +1412,7 @@ Node *Parser::finish_shorthand(uint32_t start, Node *node) {
 
 void Parser::sync_lexer() {
   if (!errors_.empty())
-    failed_ = true;
+    fail();
 }
 
 std::string_view Parser::token_name() const {

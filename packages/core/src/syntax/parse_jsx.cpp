@@ -327,7 +327,7 @@ void Parser::advance_jsx_tag() {
   prev_end_ = lexer_.current().end;
   lexer_.next_jsx_tag();
   if (!errors_.empty())
-    failed_ = true;
+    fail();
 }
 
 void Parser::advance_jsx_child() {
@@ -336,7 +336,7 @@ void Parser::advance_jsx_child() {
   prev_end_ = lexer_.current().end;
   lexer_.next_jsx_child();
   if (!errors_.empty())
-    failed_ = true;
+    fail();
 }
 
 Node *Parser::parse_jsx_element_or_fragment() {

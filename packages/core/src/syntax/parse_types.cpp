@@ -948,7 +948,7 @@ void Parser::rescan_template_continuation() {
     return;
   lexer_.rescan_template_continuation();
   if (!errors_.empty())
-    failed_ = true;
+    fail();
 }
 
 // ---- entry points ---------------------------------------------------------------------------

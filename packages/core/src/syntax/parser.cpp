@@ -97,7 +97,7 @@ bool Parser::at_identifier_name() const { return is_identifier_name(kind()); }
 void Parser::error_at(uint32_t offset, std::string_view message) {
   if (failed_)
     return;
-  failed_ = true;
+  fail();
   if (speculating_ != 0)
     return;
   lexer_.report(offset, message);
@@ -148,7 +148,7 @@ void Parser::error_too_deep() {
     speculating_ = saved;
   }
   panicked_ = true;
-  failed_ = true;
+  fail();
 }
 
 Node *Parser::error_node() {
@@ -182,7 +182,7 @@ void Parser::rewind(const Snapshot &s) {
   prev_end_ = s.prev_end;
   errors_.resize(s.errors);
   scratch_.resize(s.scratch);
-  failed_ = s.failed;
+  set_failed(s.failed);
   saw_module_syntax_ = s.saw_module_syntax;
   saw_top_level_await_ = s.saw_top_level_await;
   private_uses_.resize(s.private_uses);

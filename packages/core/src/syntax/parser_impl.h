@@ -97,7 +97,7 @@ public:
 
   // ---- cursor -------------------------------------------------------------------------------
   // The current token; after an error it is always the end-of-input token.
-  const Token &tok() const { return failed_ ? eof_ : lexer_.current(); }
+  const Token &tok() const { return *token_; }
   TokenKind kind() const { return tok().kind; }
   bool at(TokenKind k) const { return kind() == k; }
   // Defined here so that the grammar files inline them: they run once or more per token.
@@ -108,13 +108,13 @@ public:
     // and type argument lists would otherwise re-read the same tokens exponentially often. Once
     // spent, every speculative branch fails at once and parsing goes on without them.
     if (speculating_ != 0 && ++speculative_steps_ > speculation_budget_) {
-      failed_ = true;
+      fail();
       return;
     }
     prev_end_ = lexer_.current().end;
     lexer_.next();
     if (!errors_.empty())
-      failed_ = true;
+      fail();
   }
   bool eat(TokenKind k) {
     if (!at(k))
@@ -148,6 +148,7 @@ public:
   // "Nesting too deep": gives up on the file.
   void error_too_deep();
   bool failed() const { return failed_; }
+  void fail() { set_failed(true); }
   // A placeholder for a required node that could not be parsed.
   Node *error_node();
 
@@ -390,6 +391,11 @@ public:
 
 private:
   [[gnu::cold]] bool expected_token(TokenKind k);
+  // tok() reads through token_, which follows failed_: a plain load on the hottest path of all.
+  void set_failed(bool failed) {
+    failed_ = failed;
+    token_ = failed ? &eof_ : &lexer_.current();
+  }
   bool at_identifier_keyword() const;
 
   Arena &arena_;
@@ -399,6 +405,7 @@ private:
   std::vector<Node *> scratch_;
   ParseContext ctx_;
   Token eof_{};
+  const Token *token_ = &lexer_.current(); // see set_failed
   uint32_t prev_end_ = 0;
   uint32_t depth_ = 0;
   // The next assignment expression is an arrow's expression body: free unless it is an arrow.
