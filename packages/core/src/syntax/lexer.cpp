@@ -247,8 +247,9 @@ const Token &Lexer::next() {
   } else if (start == Start::Single) {
     kind = kSinglePunctuator[static_cast<unsigned char>(data[position])];
     current_ = Token{};
-  } else if (start >= Start::Dot && start <= Start::Punctuator) {
-    // Punctuators that stand alone (`.`, `<`, `=`...), told by the byte after them.
+  } else if (start >= Start::Dot && start <= Start::Punctuator && position + 1 < size) {
+    // Punctuators that stand alone (`.`, `<`, `=`...), told by the byte after them (the space
+    // skipped above may have been the last but one byte).
     unsigned char c = static_cast<unsigned char>(data[position]);
     unsigned char after = static_cast<unsigned char>(data[position + 1]);
     const OneByteOperator &op = kOneByteOperator[c];

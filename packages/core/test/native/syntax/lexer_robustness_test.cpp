@@ -62,6 +62,7 @@ TEST(LexerRobustness, EveryPrefixOfTrickyTexts) {
       "a <!-- b\n--> c /*\n*/ --> d\xE2\x80\xA8 e \xC2\xA0\xEF\xBB\xBF",
       "<a b-c=\"&amp;&#x1F600;&#1114112;&lt\" {...d}>t &nbsp; {e}</a><f/>&",
       ">>>= >>= ?.5 ?\?= **= ... =>",
+      "a . b = c < d > e ? f : g ! h + i - j * k % l & m | n ^ o / p",
       "#!/bin/sh\nx",
   };
   for (std::string_view sample : samples) {
