@@ -24,35 +24,36 @@
 namespace vorn::syntax {
 
 // The grammar parameters that change what a rule accepts. Saved and restored around nested
-// functions, classes and parenthesised parts with ContextScope.
+// functions, classes and parenthesised parts with ContextScope, which many rules open: one bit
+// per flag keeps the copies small.
 struct ParseContext {
-  bool strict = false;
-  bool module = false;               // import.meta, top-level await
-  bool in_function = false;          // return, new.target
-  bool in_async = false;             // await is an operator
-  bool in_generator = false;         // yield is an operator
-  bool in_class_field = false;       // `arguments` is an error in field initialisers
-  bool in_static_block = false;      // await is reserved, no return
-  bool allow_in = true;              // false in a for-statement head
-  bool allow_return = false;         // functions; top level of CommonJS
-  bool allow_super_call = false;     // derived-class constructors
-  bool allow_super_property = false; // methods, accessors, fields, static blocks
-  bool allow_new_target = false;     // functions and class bodies
-  bool ambient = false;              // inside `declare` or a .d.ts file: bodies may be absent
+  bool strict : 1 = false;
+  bool module : 1 = false;               // import.meta, top-level await
+  bool in_function : 1 = false;          // return, new.target
+  bool in_async : 1 = false;             // await is an operator
+  bool in_generator : 1 = false;         // yield is an operator
+  bool in_class_field : 1 = false;       // `arguments` is an error in field initialisers
+  bool in_static_block : 1 = false;      // await is reserved, no return
+  bool allow_in : 1 = true;              // false in a for-statement head
+  bool allow_return : 1 = false;         // functions; top level of CommonJS
+  bool allow_super_call : 1 = false;     // derived-class constructors
+  bool allow_super_property : 1 = false; // methods, accessors, fields, static blocks
+  bool allow_new_target : 1 = false;     // functions and class bodies
+  bool ambient : 1 = false;              // inside `declare` or a .d.ts file: bodies may be absent
   // Inside `declare` or a .d.ts file, where a function body is an error ("An implementation
   // cannot be declared in ambient contexts"); unlike `ambient`, not set by `abstract` or by a
   // `module "x"` block written without `declare`.
-  bool declared = false;
-  bool in_conditional_extends = false; // TypeScript `A extends B ? ...`: the types helper's
-  bool in_loop = false;                // continue / break without label
-  bool in_switch = false;              // break without label
-  bool top_level = true;               // import / export declarations
-  bool in_parameters = false;          // `await` and `yield` expressions are errors in parameters
-  bool in_derived_class = false;       // constructors may call super()
-  bool in_decorator = false;           // `@a[b]` stops before `[` (a computed member key follows)
+  bool declared : 1 = false;
+  bool in_conditional_extends : 1 = false; // TypeScript `A extends B ? ...`: the types helper's
+  bool in_loop : 1 = false;                // continue / break without label
+  bool in_switch : 1 = false;              // break without label
+  bool top_level : 1 = true;               // import / export declarations
+  bool in_parameters : 1 = false;    // `await` and `yield` expressions are errors in parameters
+  bool in_derived_class : 1 = false; // constructors may call super()
+  bool in_decorator : 1 = false;     // `@a[b]` stops before `[` (a computed member key follows)
   // TypeScript: in the `?` branch of a conditional, an arrow with a return type must be
   // followed by `:` (`a ? (b): c => d : e`), otherwise `(b)` is a parenthesised expression.
-  bool in_conditional_consequent = false;
+  bool in_conditional_consequent : 1 = false;
   uint32_t label_base = 0; // labels below this index belong to enclosing functions
 };
 
