@@ -74,13 +74,20 @@ inline constexpr Table kTable = [] {
 }();
 static_assert(!kTable.collision, "pick another multiplier");
 
-// Bytes [0, length) of a 16-byte window, as masks of its two words.
-inline constexpr uint64_t low_mask(size_t length) {
-  return length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
-}
-inline constexpr uint64_t high_mask(size_t length) {
-  return length <= 8 ? 0 : length >= 16 ? ~uint64_t{0} : (uint64_t{1} << (8 * (length - 8))) - 1;
-}
+// Bytes [0, length) of a 16-byte window, as masks of its two words; tables, so that the lookup
+// has no branch on the length.
+inline constexpr auto kLowMask = [] {
+  std::array<uint64_t, 17> masks{};
+  for (size_t length = 0; length <= 16; ++length)
+    masks[length] = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+  return masks;
+}();
+inline constexpr auto kHighMask = [] {
+  std::array<uint64_t, 17> masks{};
+  for (size_t length = 9; length <= 16; ++length)
+    masks[length] = length >= 16 ? ~uint64_t{0} : (uint64_t{1} << (8 * (length - 8))) - 1;
+  return masks;
+}();
 
 // The keyword kind of the name at `name`, or Identifier. The caller guarantees 2 <= length <=
 // kLongestKeyword and that 16 bytes can be read at `name` (the bytes after the name are masked).
@@ -90,8 +97,8 @@ inline TokenKind lookup_padded(const char *name, size_t length) {
   uint64_t low, high;
   std::memcpy(&low, name, 8);
   std::memcpy(&high, name + 8, 8);
-  bool same = ((low & low_mask(length)) == kTable.low[entry]) &
-              ((high & high_mask(length)) == kTable.high[entry]);
+  bool same = ((low & kLowMask[length]) == kTable.low[entry]) &
+              ((high & kHighMask[length]) == kTable.high[entry]);
   return kTable.kind[same ? entry : 0];
 }
 
