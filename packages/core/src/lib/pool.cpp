@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/arena.h"
+
 namespace vorn::lib {
 
 // The parser guards its recursion with syntax::kMaxNestingDepth (4096 levels). Measured on the
@@ -30,6 +32,10 @@ constexpr size_t kWorkerStackBytes = size_t(256) << 20;
 #else
 constexpr size_t kWorkerStackBytes = size_t(64) << 20;
 #endif
+
+// Address space each worker takes its arenas' blocks from (see reserve_arena_memory); a file
+// whose arena needs more goes on with blocks from the system allocator.
+constexpr size_t kArenaReserveBytes = size_t(64) << 20;
 
 struct WorkerPool::Batch {
   const std::function<void(size_t)> *job;
@@ -91,6 +97,8 @@ WorkerPool::WorkerPool(size_t threads) : shared_(new Shared) {
 }
 
 void *WorkerPool::thread_main(void *pool) {
+  // Without the reserve, arenas use the system allocator: slower to start, not wrong.
+  reserve_arena_memory(kArenaReserveBytes);
   static_cast<WorkerPool *>(pool)->work();
   return nullptr;
 }

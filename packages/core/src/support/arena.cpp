@@ -1,19 +1,73 @@
 #include "support/arena.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace vorn {
 
+// A thread's reserve: blocks are cut from its start, one after the other, and all of them come
+// back at once when the last arena that holds one is gone.
+struct ArenaReserve {
+  char* base = nullptr;
+  size_t size = 0;
+  size_t top = 0;        // bytes handed out
+  size_t live = 0;       // blocks not given back yet
+  size_t touched = 0;    // high-water mark of `top`: what may be resident
+  ~ArenaReserve() {
+    // A block still held by a live arena keeps the space mapped.
+    if (base != nullptr && live == 0) munmap(base, size);
+  }
+};
+
 namespace {
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kLargestGrowth = 16 * 1024 * 1024;
+// What a reserve keeps resident between files; pages above it are returned to the system once
+// a large file is done, so that a thread does not hold on to the memory of its largest file.
+constexpr size_t kKeptResident = 4 * 1024 * 1024;
+
+thread_local ArenaReserve thread_reserve;
+
+void* take_from_reserve(ArenaReserve& reserve, size_t size) {
+  size_t rounded = (size + 63) & ~size_t(63);
+  if (rounded < size || rounded > reserve.size - reserve.top) return nullptr;
+  void* block = reserve.base + reserve.top;
+  reserve.top += rounded;
+  reserve.touched = std::max(reserve.touched, reserve.top);
+  ++reserve.live;
+  return block;
+}
+
+void give_back(ArenaReserve& reserve) {
+  if (--reserve.live != 0) return;
+  reserve.top = 0;
+  if (reserve.touched > kKeptResident) {
+    madvise(reserve.base + kKeptResident, reserve.touched - kKeptResident, MADV_DONTNEED);
+    reserve.touched = kKeptResident;
+  }
+}
 }  // namespace
+
+bool reserve_arena_memory(size_t bytes) {
+  if (thread_reserve.base != nullptr) return true;
+  void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (base == MAP_FAILED) return false;
+  thread_reserve.base = static_cast<char*>(base);
+  thread_reserve.size = bytes;
+  return true;
+}
 
 Arena::~Arena() {
   while (head_ != nullptr) {
     Block* previous = head_->previous;
-    std::free(head_);
+    if (head_->reserve != nullptr) {
+      give_back(*head_->reserve);
+    } else {
+      std::free(head_);
+    }
     head_ = previous;
   }
 }
@@ -25,9 +79,15 @@ void* Arena::allocate_slow(size_t size, size_t align) {
   size_t needed = size + align + sizeof(Block);
   if (needed < size) throw std::bad_alloc();
   size_t block_size = std::max(next, needed);
-  void* memory = std::malloc(block_size);
+  ArenaReserve* reserve = thread_reserve.base != nullptr ? &thread_reserve : nullptr;
+  void* memory = reserve != nullptr ? take_from_reserve(*reserve, block_size) : nullptr;
+  if (memory == nullptr) {
+    reserve = nullptr;
+    memory = std::malloc(block_size);
+  }
   if (memory == nullptr) throw std::bad_alloc();
   Block* block = static_cast<Block*>(memory);
+  block->reserve = reserve;
   block->previous = head_;
   block->size = block_size;
   head_ = block;

@@ -14,6 +14,15 @@
 
 namespace vorn {
 
+// Gives the calling thread a reserve of `bytes` of address space from which the blocks of its
+// arenas are taken before any falls back to the system allocator. Meant for the long-lived
+// worker threads: a thread that compiles file after file then keeps its blocks mapped, where
+// the allocator would grow and trim its heap around every large file, each step a system call
+// that holds up the page faults of every other thread. False if the space could not be mapped.
+bool reserve_arena_memory(size_t bytes);
+
+struct ArenaReserve;
+
 class Arena {
  public:
   Arena() = default;
@@ -73,6 +82,7 @@ class Arena {
   struct Block {
     Block* previous;
     size_t size;
+    ArenaReserve* reserve;  // the reserve it came from, or null for the system allocator
   };
   void* allocate_slow(size_t size, size_t align);
 
