@@ -28,13 +28,15 @@ namespace vorn::lib {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(VORN_ADDRESS_SANITIZER)
-constexpr size_t kWorkerStackBytes = size_t(256) << 20;
+constexpr bool kAddressSanitizer = true;
 #else
-constexpr size_t kWorkerStackBytes = size_t(64) << 20;
+constexpr bool kAddressSanitizer = false;
 #endif
+constexpr size_t kWorkerStackBytes = size_t(kAddressSanitizer ? 256 : 64) << 20;
 
 // Address space each worker takes its arenas' blocks from (see reserve_arena_memory); a file
-// whose arena needs more goes on with blocks from the system allocator.
+// whose arena needs more goes on with blocks from the system allocator. AddressSanitizer
+// builds keep to the allocator, which lets them see a use of an arena after its release.
 constexpr size_t kArenaReserveBytes = size_t(64) << 20;
 
 struct WorkerPool::Batch {
@@ -98,7 +100,8 @@ WorkerPool::WorkerPool(size_t threads) : shared_(new Shared) {
 
 void *WorkerPool::thread_main(void *pool) {
   // Without the reserve, arenas use the system allocator: slower to start, not wrong.
-  reserve_arena_memory(kArenaReserveBytes);
+  if (!kAddressSanitizer)
+    reserve_arena_memory(kArenaReserveBytes);
   static_cast<WorkerPool *>(pool)->work();
   return nullptr;
 }
