@@ -7,7 +7,8 @@
 // 0.1 s and would dwarf the work), for oxlint the time it reports itself, with whole-process
 // times beside them. The processes of all rows take turns, round after round.
 //
-// Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE]
+// Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE] [--samples]
+// --samples prints every row's samples in the order taken, to tell a noisy run from a slow one.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -112,6 +113,10 @@ function measureInTurns(rowsToRun) {
   const samples = rowsToRun.map(() => []);
   for (let round = 0; round < runs; ++round) {
     rowsToRun.forEach((row, i) => samples[i].push(row.once()));
+  }
+  if (args.includes('--samples')) {
+    rowsToRun.forEach((row, i) => console.log(`${row.tool}, ${row.copy}, ${row.threads} thread(s): ${
+      samples[i].map((x) => x.seconds.toFixed(3)).join(' ')}`));
   }
   return rowsToRun.map((row, i) => ({ ...row,
     seconds: median(samples[i].map((x) => x.seconds)),
