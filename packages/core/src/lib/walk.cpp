@@ -1,9 +1,12 @@
 #include "lib/walk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -46,11 +49,50 @@ std::string join(const std::string &directory, const char *name) {
   return path;
 }
 
+// An open directory, listed with getdents64 into a buffer of its own. opendir would add an
+// fstat of every directory, a system call that costs as much as listing a small one.
+class DirectoryHandle {
+public:
+  static constexpr size_t kBufferBytes = 32 * 1024;
+
+  // Null with errno set when the directory cannot be opened.
+  static std::unique_ptr<DirectoryHandle> open(const std::string &path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+      return nullptr;
+    return std::unique_ptr<DirectoryHandle>(new DirectoryHandle(fd));
+  }
+  DirectoryHandle(const DirectoryHandle &) = delete;
+  DirectoryHandle &operator=(const DirectoryHandle &) = delete;
+  ~DirectoryHandle() { ::close(fd_); }
+
+  // The next entry, nullptr at the end; errno is set (and non-zero) when the listing failed.
+  const dirent64 *next() {
+    if (position_ == end_) {
+      ssize_t read = ::getdents64(fd_, buffer_.get(), kBufferBytes);
+      if (read <= 0)
+        return nullptr;
+      position_ = 0;
+      end_ = size_t(read);
+    }
+    const auto *entry = reinterpret_cast<const dirent64 *>(buffer_.get() + position_);
+    position_ += entry->d_reclen;
+    return entry;
+  }
+
+private:
+  explicit DirectoryHandle(int fd) : fd_(fd), buffer_(new char[kBufferBytes]) {}
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+};
+
 // One directory being listed: through its open handle, or, once the handle had to be closed
 // to stay within the limit, from the entries read ahead into memory.
 struct Frame {
   std::string path;
-  DIR *handle = nullptr;
+  std::unique_ptr<DirectoryHandle> handle;
   std::vector<std::pair<std::string, unsigned char>> rest;
   size_t next_rest = 0;
 };
@@ -60,12 +102,6 @@ public:
   explicit Walk(const WalkVisitor &visit) : visit_(visit) {}
   Walk(const Walk &) = delete;
   Walk &operator=(const Walk &) = delete;
-  ~Walk() {
-    for (Frame &frame : stack_) {
-      if (frame.handle != nullptr)
-        closedir(frame.handle);
-    }
-  }
 
   std::optional<WalkError> run(const std::string &root) {
     // The system would see the path only up to a NUL; refuse it rather than walk another one.
@@ -131,7 +167,7 @@ private:
     }
     while (true) {
       errno = 0;
-      dirent *entry = readdir(frame.handle);
+      const dirent64 *entry = frame.handle->next();
       if (entry == nullptr) {
         if (errno != 0)
           return WalkError{std::nullopt, errno};
@@ -152,10 +188,10 @@ private:
       if (auto error = read_ahead_oldest())
         return error;
     }
-    DIR *handle = opendir(path.c_str());
+    std::unique_ptr<DirectoryHandle> handle = DirectoryHandle::open(path);
     if (handle == nullptr)
       return WalkError{path, errno};
-    stack_.push_back({path, handle, {}, 0});
+    stack_.push_back({path, std::move(handle), {}, 0});
     ++open_handles_;
     return std::nullopt;
   }
@@ -173,8 +209,7 @@ private:
         if (more)
           frame.rest.emplace_back(std::move(name), d_type);
       }
-      closedir(frame.handle);
-      frame.handle = nullptr;
+      frame.handle.reset();
       --open_handles_;
       return std::nullopt;
     }
@@ -182,10 +217,8 @@ private:
   }
 
   void close_top() {
-    if (stack_.back().handle != nullptr) {
-      closedir(stack_.back().handle);
+    if (stack_.back().handle != nullptr)
       --open_handles_;
-    }
     stack_.pop_back();
   }
 
