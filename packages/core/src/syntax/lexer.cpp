@@ -120,6 +120,14 @@ constexpr auto kOneByteOperator = [] {
   return table;
 }();
 
+// The punctuator at `c` is the one byte, unless `after` makes a longer one or (after `.`) a
+// number.
+bool stands_alone(const OneByteOperator &op, unsigned char c, unsigned char after) {
+  return after != static_cast<unsigned char>(op.longer_a) &&
+         after != static_cast<unsigned char>(op.longer_b) &&
+         !(c == '.' && after - unsigned{'0'} < 10);
+}
+
 // The first byte after the previous token: kStart, with bytes that may begin whitespace or a
 // comment marked as such. `<` and `-` only where HTML-like comments exist.
 constexpr auto first_byte_table(bool html_comments) {
@@ -265,10 +273,7 @@ const Token &Lexer::next() {
     unsigned char c = static_cast<unsigned char>(data[position]);
     unsigned char after = static_cast<unsigned char>(data[position + 1]);
     const OneByteOperator &op = kOneByteOperator[c];
-    bool longer = after == static_cast<unsigned char>(op.longer_a) ||
-                  after == static_cast<unsigned char>(op.longer_b) ||
-                  (c == '.' && after - unsigned{'0'} < 10);
-    if (longer)
+    if (!stands_alone(op, c, after))
       return next_slow(position, newline);
     kind = op.kind;
     current_ = Token{};
@@ -342,10 +347,7 @@ const Token &Lexer::next() {
       unsigned char c = static_cast<unsigned char>(data[position]);
       unsigned char after = static_cast<unsigned char>(data[position + 1]);
       const OneByteOperator &op = kOneByteOperator[c];
-      bool longer = after == static_cast<unsigned char>(op.longer_a) ||
-                    after == static_cast<unsigned char>(op.longer_b) ||
-                    (c == '.' && after - unsigned{'0'} < 10);
-      if (!longer) {
+      if (stands_alone(op, c, after)) {
         position_ = position + 1;
         current_.kind = op.kind;
         break;
