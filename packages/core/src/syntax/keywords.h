@@ -89,6 +89,12 @@ inline constexpr auto kHighMask = [] {
   return masks;
 }();
 
+// Keywords are 2 to kLongestKeyword lowercase ASCII letters: most names are ruled out by their
+// length and first byte, without a lookup.
+inline bool may_be_keyword(const char *name, size_t length) {
+  return length - 2 <= kLongestKeyword - 2 && static_cast<unsigned char>(name[0] - 'a') < 26;
+}
+
 // The keyword kind of the name at `name`, or Identifier. The caller guarantees 2 <= length <=
 // kLongestKeyword and that 16 bytes can be read at `name` (the bytes after the name are masked).
 inline TokenKind lookup_padded(const char *name, size_t length) {

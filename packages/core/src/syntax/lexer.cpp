@@ -206,10 +206,8 @@ void Lexer::begin_token(bool newline) {
   position_ = i;
   uint32_t length = i - name_start;
   current_.value = std::string_view(data + name_start, length);
-  // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup.
   current_.kind = kind;
-  if (kind == TokenKind::Identifier && length - 2 <= kLongestKeyword - 2 &&
-      static_cast<unsigned char>(data[name_start] - 'a') < 26) {
+  if (kind == TokenKind::Identifier && keywords::may_be_keyword(data + name_start, length)) {
     current_.kind = name_start + 16 <= size ? keywords::lookup_padded(data + name_start, length)
                                             : keywords::lookup(current_.value);
   }
@@ -254,13 +252,12 @@ const Token &Lexer::next() {
     end = identifier_run_end(source_, position);
     if (end < size && (data[end] == '\\' || static_cast<unsigned char>(data[end]) >= 0x80))
       return next_slow(position, newline);
-    // Keywords are 2 to 11 lowercase letters: most names are ruled out without a lookup. The
-    // lookup reads 16 bytes, which the last few bytes of the text do not have.
+    // The keyword lookup reads 16 bytes, which the last few bytes of the text do not have.
     if (position + 16 > size)
       return next_slow(position, newline);
     uint32_t length = end - position;
     kind = TokenKind::Identifier;
-    if (length - 2 <= kLongestKeyword - 2 && static_cast<unsigned char>(data[position] - 'a') < 26)
+    if (keywords::may_be_keyword(data + position, length))
       kind = keywords::lookup_padded(data + position, length);
     current_ = Token{};
     current_.value = std::string_view(data + position, length);
