@@ -38,7 +38,7 @@ asan() {
   local package=$build/package
   rm -rf "$package"
   mkdir -p "$package/build"
-  cp -r "$core/index.js" "$core/package.json" "$core/test" "$package"/
+  cp -r "$core"/*.js "$core/package.json" "$core/test" "$package"/
   [ -d "$core/bin" ] && cp -r "$core/bin" "$package"/
   cp "$module" "$package/build/"
   (cd "$package" && LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
