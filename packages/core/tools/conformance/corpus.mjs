@@ -88,6 +88,40 @@ const variantRules = [
 
 export const variantsDir = path.join(cacheDir, 'variants');
 
+// The language's parser test suite, judged by its own verdicts: pass/ and pass-explicit/ hold
+// valid programs, fail/ grammar errors and early/ early errors. Its files are scripts unless
+// named .module.js; a module is checked through a link named .mjs, a script under its own .js
+// name (unambiguous: a script unless it holds import or export syntax).
+export const suiteName = 'test262-parser-tests';
+const suiteFolders = [
+  { folder: 'pass', verdict: 'valid' }, { folder: 'pass-explicit', verdict: 'valid' },
+  { folder: 'fail', verdict: 'invalid' }, { folder: 'early', verdict: 'invalid' },
+];
+
+export function suiteFiles() {
+  const out = [];
+  for (const { folder, verdict } of suiteFolders) {
+    const dir = path.join(modulesDir, suiteName, folder);
+    for (const name of readdirSync(dir).filter((n) => n.endsWith('.js')).sort()) {
+      const real = path.join(dir, name);
+      let file = real;
+      let rel = path.relative(modulesDir, real);
+      if (name.endsWith('.module.js')) {
+        rel = path.join('suite', folder, name.replace(/\.js$/, '.mjs'));
+        file = path.join(variantsDir, rel);
+        if (!existsSync(file)) {
+          mkdirSync(path.dirname(file), { recursive: true });
+          symlinkSync(real, file);
+        }
+        rel = `variants/${rel}`;
+      }
+      out.push({ pkg: `${suiteName} ${folder}`, file, rel, size: statSync(real).size,
+        expected: verdict });
+    }
+  }
+  return out;
+}
+
 // Import or export syntax after a line start, `;` or `}` (minified bundles too): good enough to
 // keep modules out of .cjs; a false hit only skips a file.
 const looksLikeModule = (file) =>

@@ -17,8 +17,10 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from './checker.mjs';
-import { cacheDir, ensureInstalled, modulesDir, selectFiles, variantFiles } from './corpus.mjs';
+import { cacheDir, ensureInstalled, modulesDir, selectFiles, suiteFiles, suiteName, variantFiles }
+  from './corpus.mjs';
 import { checkSnippets, snippetReport } from './invalid-snippets.mjs';
+import { oracleSays } from './oracle-text.mjs';
 import { oracleSuffix, selectTypeScript } from './typescript.mjs';
 
 function parseArgs(argv) {
@@ -41,17 +43,28 @@ function parseArgs(argv) {
   return options;
 }
 
+const isSuite = (name) => name.startsWith(`${suiteName} `);
 const parseAccepted = (status) => status === 'ok' || status === 'semantic';
 const brokenStatuses = ['panic', 'crash', 'hang', 'throw'];
+
+// A suite file is judged by the suite's verdict, unless every oracle says otherwise: the
+// language has moved since the suite was written (or the file kind reads it otherwise), and
+// the oracles, what users build with, decide; such files are listed as contested.
+function verdictOf(f, oracle) {
+  if (!f.expected) return oracle.verdict;
+  return oracle.verdict !== 'disputed' && oracle.verdict !== f.expected ? oracle.verdict : f.expected;
+}
 
 function classify(files, verdicts, ours) {
   return files.map((f) => {
     const oracle = verdicts.get(f.rel);
+    const verdict = verdictOf(f, oracle);
     const mine = ours.get(f.file) ?? { status: 'crash', detail: 'no verdict' };
     const accepted = parseAccepted(mine.status);
-    return { ...f, oracle, mine,
-      falseRejection: oracle.verdict === 'valid' && !accepted,
-      falseAcceptance: oracle.verdict === 'invalid' && accepted };
+    return { ...f, oracle, verdict, mine, contested: Boolean(f.expected) && verdict !== f.expected,
+      falseRejection: verdict === 'valid' && !accepted,
+      // A semantic error rejects the file as surely as a parse error does.
+      falseAcceptance: verdict === 'invalid' && mine.status === 'ok' };
   });
 }
 
@@ -60,18 +73,18 @@ function packageRows(results) {
     const mine = results.filter((r) => r.pkg === name);
     const count = (pred) => mine.filter(pred).length;
     return { name, files: mine.length, mb: mine.reduce((s, r) => s + r.size, 0) / 1e6,
-      valid: count((r) => r.oracle.verdict === 'valid'),
-      invalid: count((r) => r.oracle.verdict === 'invalid'),
+      valid: count((r) => r.verdict === 'valid'),
+      invalid: count((r) => r.verdict === 'invalid'),
       disputed: count((r) => r.oracle.verdict === 'disputed'),
       accept: count((r) => r.mine.status === 'ok'),
       falseRej: count((r) => r.falseRejection), falseAcc: count((r) => r.falseAcceptance),
       broken: count((r) => brokenStatuses.includes(r.mine.status)),
-      semantic: count((r) => r.mine.status === 'semantic') };
+      semantic: count((r) => r.mine.status === 'semantic' && r.verdict !== 'invalid') };
   }).filter((row) => row.files > 0);
 }
 
 function table(rows) {
-  const head = '| package | files | MB | oracle-valid | oracle-invalid | disputed | we accept | false rejections | false acceptances | panics/crashes | semantic errors |';
+  const head = '| package | files | MB | oracle-valid | oracle-invalid | disputed | we accept | false rejections | false acceptances | panics/crashes | semantic errors on valid |';
   const out = [head, head.replace(/[^|]+/g, '---')];
   const total = { name: '**total**' };
   for (const row of rows) {
@@ -108,12 +121,6 @@ function groupedList(title, items, cap) {
   return out;
 }
 
-function oracleSays(r) {
-  const parts = [];
-  if (r.oracle.tsError) parts.push(`TypeScript: ${r.oracle.tsError}`);
-  if (r.oracle.babelError) parts.push(`Babel: ${r.oracle.babelError}`);
-  return parts.join('; ') || 'both oracles accept';
-}
 
 function plainList(title, items, cap, describe) {
   if (items.length === 0) return [];
@@ -127,7 +134,7 @@ function plainList(title, items, cap, describe) {
 // no longer do, so that a parser change shows its regressions at the top of the report.
 const lastRunFile = () => path.join(cacheDir, `last-run${oracleSuffix()}.json`);
 const passes = (r) => !r.falseRejection && !r.falseAcceptance && !brokenStatuses.includes(r.mine.status) &&
-  r.mine.status !== 'semantic';
+  (r.mine.status !== 'semantic' || r.verdict === 'invalid');
 
 function changesSinceLastRun(results) {
   const before = existsSync(lastRunFile()) ? JSON.parse(readFileSync(lastRunFile(), 'utf8')) : null;
@@ -157,10 +164,16 @@ function report(results, snippets, context, cap) {
   const ours = (r) => `ours: ${r.mine.status}${r.mine.detail ? ` ${r.mine.detail}` : ''}`;
   return [
     `# Conformance report`, '',
-    `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}. Files are under ${modulesDir}.`,
+    `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel} and acorn ${context.versions.acorn} (JavaScript only). Files are under ${modulesDir}.`,
     `parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest from the cache.`,
     context.sanitizer ?? '', '',
-    table(rows.filter((r) => !r.name.includes(' as .'))), '',
+    ...(rows.some((r) => !r.name.includes(' as .') && !isSuite(r.name))
+      ? [table(rows.filter((r) => !r.name.includes(' as .') && !isSuite(r.name))), '']
+      : []),
+    ...(rows.some((r) => isSuite(r.name))
+      ? [`The language's parser test suite (${suiteName}), one row per folder; valid and invalid are the suite's verdicts (the oracles' where all of them say otherwise), disputed counts files on which the oracles disagree among themselves:`, '',
+        table(rows.filter((r) => isSuite(r.name))), '']
+      : []),
     ...(rows.some((r) => r.name.includes(' as .'))
       ? ['The same files under other source kinds (links named with another extension):', '',
         table(rows.filter((r) => r.name.includes(' as .'))), '']
@@ -168,12 +181,16 @@ function report(results, snippets, context, cap) {
     ...changesSection(context.changes, cap),
     ...groupedList('False rejections', pick((r) => r.falseRejection), cap),
     ...plainList('False acceptances', pick((r) => r.falseAcceptance), cap,
-      (r) => `${oracleSays(r)}`),
+      (r) => `${oracleSays(r.oracle)}`),
     ...plainList('Panics, crashes, hangs', pick((r) => brokenStatuses.includes(r.mine.status)),
       cap, ours),
-    ...groupedList('Semantic errors', pick((r) => r.mine.status === 'semantic'), cap),
-    ...plainList('Disputed (the oracles disagree; not counted above)',
-      pick((r) => r.oracle.verdict === 'disputed'), cap, (r) => `${oracleSays(r)}; ${ours(r)}`),
+    ...groupedList('Semantic errors on files not judged invalid',
+      pick((r) => r.mine.status === 'semantic' && r.verdict !== 'invalid'), cap),
+    ...plainList('Contested suite files (every oracle contradicts the suite; judged by the oracles)',
+      pick((r) => r.contested), cap, (r) => `suite: ${r.expected}; ${oracleSays(r.oracle)}; ${ours(r)}`),
+    ...plainList('Disputed (the oracles disagree; suite files judged by the suite, others not counted above)',
+      pick((r) => r.oracle.verdict === 'disputed'), cap,
+      (r) => `${r.expected ? `suite: ${r.expected}; ` : ''}${oracleSays(r.oracle)}; ${ours(r)}`),
     '## Invalid snippets', '', snippetReport(snippets), '',
   ].join('\n');
 }
@@ -222,7 +239,8 @@ const toolsDir = buildTools(options.sanitize ? `${buildDir}-sanitize` : buildDir
 const sanitizerLog = path.join(`${buildDir}-sanitize`, 'sanitizer.log');
 if (options.sanitize) writeFileSync(sanitizerLog, '');
 const originals = selectFiles(options.only.length ? options.only : null);
-const files = options.variants ? [...originals, ...variantFiles(originals)] : originals;
+const suite = !options.only.length || options.only.includes(suiteName) ? suiteFiles() : [];
+const files = [...originals, ...(options.variants ? variantFiles(originals) : []), ...suite];
 const { verdicts, computed } = await oracleVerdicts(files, oracleVersions, options.jobs);
 const started = performance.now();
 const ours = runParseCheck(path.join(toolsDir, 'parse_check'), files.map((f) => f.file),

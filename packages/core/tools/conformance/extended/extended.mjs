@@ -20,6 +20,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools, coreDir, runParseCheck } from '../checker.mjs';
 import { ensureInstalled as ensureOracles } from '../corpus.mjs';
+import { oracleSays as describeOracles } from '../oracle-text.mjs';
 import { oracleSuffix, selectTypeScript } from '../typescript.mjs';
 import { kindOf, runMutants } from './mutate.mjs';
 import { verdictOf } from './mutant-worker.mjs';
@@ -118,13 +119,7 @@ function fence(text) {
   return ['```', body.replace(/```/g, '`\u200b``'), '```'];
 }
 
-function oracleSays(r) {
-  const oracle = r.oracle ?? r;
-  const parts = [];
-  if (oracle.tsError) parts.push(`TypeScript: ${oracle.tsError}`);
-  if (oracle.babelError) parts.push(`Babel: ${oracle.babelError}`);
-  return parts.join('; ') || 'both oracles accept';
-}
+const oracleSays = (r) => describeOracles(r.oracle ?? r);
 
 const ours = (r) => `ours: ${r.mine.status}${r.mine.detail ? ` ${r.mine.detail}` : ''}`;
 
@@ -194,18 +189,18 @@ function mutantFindings(mutants) {
   const pick = (pred) => mutants.filter((m) => !brokenStatuses.includes(m.mine.status) && pred(m));
   const describeAcceptance = (m) => `${m.rel} — ${oracleSays(m)}`;
   return [
-    { title: 'Mutants: false rejections (TypeScript and Babel accept the edited file, we reject)',
-      prefix: 'mutant-rejection:', describe: atLine, kept: 'TypeScript and Babel accept it',
+    { title: 'Mutants: false rejections (all oracles accept the edited file, we reject)',
+      prefix: 'mutant-rejection:', describe: atLine, kept: 'all oracles accept it',
       grammar: true,
       groups: groupBy(pick((m) => m.verdict === 'valid' && !parseAccepted(m.mine.status))),
       probe: (key) => ({ oracleKeeps: valid, keeps: sameGroup(key) }) },
-    { title: 'Mutants: semantic errors where TypeScript and Babel accept', area: 'semantic',
-      prefix: 'mutant-semantic:', describe: atLine, kept: 'TypeScript and Babel accept it',
+    { title: 'Mutants: semantic errors where all oracles accept', area: 'semantic',
+      prefix: 'mutant-semantic:', describe: atLine, kept: 'all oracles accept it',
       groups: groupBy(pick((m) => m.verdict === 'valid' && m.mine.status === 'semantic')),
       probe: (key) => ({ oracleKeeps: valid, keeps: sameGroup(key) }) },
-    { title: 'Mutants: false acceptances (TypeScript and Babel reject, we accept), grouped by TypeScript\'s message',
+    { title: 'Mutants: false acceptances (all oracles reject, we accept), grouped by TypeScript\'s message',
       prefix: 'mutant-acceptance:', describe: describeAcceptance,
-      kept: 'TypeScript and Babel reject it with the same TypeScript message',
+      kept: 'all oracles reject it with the same TypeScript message',
       groups: groupBy(pick((m) => m.verdict === 'invalid' && m.mine.status === 'ok'), tsGroup),
       probe: (key) => ({
         oracleKeeps: (name, text) => {
@@ -221,7 +216,7 @@ function mutantSummary(mutants, context) {
   const count = (pred) => mutants.filter(pred).length;
   const sources = new Set(mutants.map((m) => m.source.rel)).size;
   const kinds = [...new Set(mutants.map((m) => kindOf(m.source.rel)))].sort().join(' ');
-  return [`Mutants: ${mutants.length} mutants (${context.edits} edit${context.edits > 1 ? 's' : ''} each, seed ${context.seed}) of ${sources} files (${kinds}); oracles (TypeScript and Babel together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
+  return [`Mutants: ${mutants.length} mutants (${context.edits} edit${context.edits > 1 ? 's' : ''} each, seed ${context.seed}) of ${sources} files (${kinds}); oracles (TypeScript and Babel, and acorn for JavaScript, together): ${count((m) => m.verdict === 'valid')} valid, ${count((m) => m.verdict === 'invalid')} invalid, ${count((m) => m.verdict === 'disputed')} disputed (not judged). Mutant files are kept under ${path.join(path.dirname(modulesDir), 'mutants')} until the next run.`, ''];
 }
 
 // Group sizes of this run against the previous one (same seed: the same mutants), so that a

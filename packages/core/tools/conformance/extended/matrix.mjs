@@ -1,13 +1,15 @@
 // Construct matrix: short constructs whose validity depends on where they stand (module or
 // script, async or generator body, class body, ambient context, file kind), each put into
-// every context and file kind and judged by TypeScript and Babel together and by parse_check.
-// Real packages rarely show such combinations; users' code does.
+// every context and file kind and judged by the oracles together (TypeScript and Babel, and
+// acorn for JavaScript) and by parse_check. Real packages rarely show such combinations; users'
+// code does.
 //
 // Usage: node tools/conformance/extended/matrix.mjs [--report FILE]   (after extended.mjs built
 // parse_check; prints the mismatches, and writes them as Markdown to --report when given)
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { coreDir, runParseCheck } from '../checker.mjs';
+import { oracleSays } from '../oracle-text.mjs';
 import { grammarErrors, scopeErrors } from './grammar.mjs';
 import { verdictOf } from './mutant-worker.mjs';
 import { cacheDir } from './selection.mjs';
@@ -175,8 +177,7 @@ function byConstruct(items, describe) {
 export function matrixReport(results) {
   const { broken, rejections, semantic, acceptances, missed } = matrixMismatches(results);
   const ours = (c) => `ours: ${c.mine.status} ${c.mine.detail ?? ''}`.trim();
-  const oracles = (c) => [c.tsError && `TypeScript: ${c.tsError}`, c.babelError && `Babel: ${c.babelError}`]
-    .filter(Boolean).join('; ');
+  const oracles = oracleSays;
   const section = (title, items, describe, cap = Infinity) => {
     if (items.length === 0) return [];
     const lines = byConstruct(items, describe);
@@ -188,12 +189,12 @@ export function matrixReport(results) {
   return [
     `## Construct matrix (${constructs.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds, and pairs of ${declarations.length} declarations of one name in ${scopes.length} scopes: ${results.length} cases)`, '',
     ...section('Crashes, hangs, panics', broken, ours),
-    ...section('False rejections (TypeScript and Babel accept)', rejections, (c) => {
+    ...section('False rejections (all oracles accept)', rejections, (c) => {
       const grammar = grammarErrors(`case.${c.kind}`, c.text);
       return `${ours(c)}${grammar.length ? ` (tsc's checker rejects it too: ${grammar[0]})` : ''}`;
     }),
-    ...section('Semantic errors where TypeScript and Babel accept', semantic, ours),
-    ...section('False acceptances (TypeScript and Babel reject)', acceptances, oracles),
+    ...section('Semantic errors where all oracles accept', semantic, ours),
+    ...section('False acceptances (all oracles reject)', acceptances, oracles),
     ...section('Missed redeclarations (Babel and tsc both report one, we accept; lower priority)',
       javascriptFirst, oracles, 14),
     ...(broken.length + rejections.length + semantic.length + acceptances.length + missed.length === 0 ? ['No mismatches.', ''] : []),

@@ -1,12 +1,12 @@
 // Worker thread of mutate.mjs: makes the mutants of one real file (small edits at token
 // boundaries, found with TypeScript's scanner), writes each to disk for parse_check and returns
 // the oracles' verdict on it. The oracles for mutants are stricter than the corpus run's:
-// TypeScript's parser and Babel for every file (Babel's typescript plugin for TypeScript),
-// since TypeScript's parser leaves many grammar errors to its checker.
+// TypeScript's parser and Babel for every file (Babel's typescript plugin for TypeScript), and
+// acorn for JavaScript, since TypeScript's parser leaves many grammar errors to its checker.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { parentPort } from 'node:worker_threads';
-import { babelError, isJavaScript, typescriptError } from '../oracle.mjs';
+import { acornError, babelError, isJavaScript, typescriptError } from '../oracle.mjs';
 import { requireFromCache, typescript } from '../typescript.mjs';
 
 const babel = requireFromCache('@babel/parser');
@@ -91,11 +91,15 @@ function babelTypeScriptError(name, text) {
   }
 }
 
+// valid when every oracle accepts (acorn too for JavaScript), invalid when every one rejects.
 export function verdictOf(name, text) {
-  const tsError = typescriptError(name, text);
-  const other = isJavaScript(name) ? babelError(name, text) : babelTypeScriptError(name, text);
-  const verdict = !tsError && !other ? 'valid' : tsError && other ? 'invalid' : 'disputed';
-  return { verdict, tsError, babelError: other };
+  const errors = { tsError: typescriptError(name, text),
+    babelError: isJavaScript(name) ? babelError(name, text) : babelTypeScriptError(name, text) };
+  if (isJavaScript(name)) errors.acornError = acornError(name, text);
+  const said = Object.values(errors);
+  const rejecting = said.filter(Boolean).length;
+  const verdict = rejecting === 0 ? 'valid' : rejecting === said.length ? 'invalid' : 'disputed';
+  return { verdict, ...errors };
 }
 
 // Several edits in a row reach states that one edit cannot (an error inside an error).

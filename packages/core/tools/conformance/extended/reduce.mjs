@@ -10,7 +10,7 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { runParseCheck } from '../checker.mjs';
-import { babelError, isJavaScript, typescriptError } from '../oracle.mjs';
+import { acornError, babelError, isJavaScript, typescriptError } from '../oracle.mjs';
 import { typescript } from '../typescript.mjs';
 import { cacheDir } from './selection.mjs';
 
@@ -163,9 +163,11 @@ function shrink(probe, text, detail, deadline) {
 
 const loadCache = () => (existsSync(cacheFile) ? JSON.parse(readFileSync(cacheFile, 'utf8')) : {});
 
-// The oracles accept the file: TypeScript, and Babel for JavaScript (the corpus run's rule).
+// The oracles accept the file: TypeScript, and Babel and acorn for JavaScript (the corpus
+// run's rule).
 export const oracleAccepts = (name, text) =>
-  !typescriptError(name, text) && (!isJavaScript(name) || !babelError(name, text));
+  !typescriptError(name, text) &&
+  (!isJavaScript(name) || (!babelError(name, text) && !acornError(name, text)));
 
 // Shrinks the smallest file of a group. probe: { key (the group, also the cache key), binary,
 // oracleKeeps(name, text), keeps(parse_check verdict) }; members: [{ file, rel, size, mine }].
