@@ -264,6 +264,10 @@ ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow
   ctx_.in_async = arrow->is_async;
   ctx_.in_generator = false;
   ctx_.in_parameters = false;
+  // A static block reserves `await` up to function boundaries, arrows included, but an arrow
+  // binds no `arguments` of its own: the body keeps the field initialiser's ban on it.
+  ctx_.in_class_field = ctx_.in_class_field || ctx_.in_static_block;
+  ctx_.in_static_block = false;
   ctx_.in_loop = false;
   ctx_.in_switch = false;
   ctx_.top_level = false;

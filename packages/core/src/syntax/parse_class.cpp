@@ -49,6 +49,12 @@ void Parser::declare_private_name(const PrivateIdentifier *id, PrivateKind kind,
     bool pair = other.is_static == is_static &&
                 ((other.kind == PrivateKind::Getter && kind == PrivateKind::Setter) ||
                  (other.kind == PrivateKind::Setter && kind == PrivateKind::Getter));
+    bool overloads = other.is_static == is_static && other.kind == PrivateKind::Overload &&
+                     (kind == PrivateKind::Method || kind == PrivateKind::Overload);
+    if (overloads) {
+      other.kind = kind;
+      return;
+    }
     if (!pair) {
       error_at(id->start, "Identifier '#" + std::string(id->name) + "' has already been declared");
       return;
@@ -131,7 +137,7 @@ Modifiers Parser::parse_modifiers(bool for_parameter) {
     bool follows =
         can_follow_modifier(next.kind) && (k == TokenKind::Static || !next.newline_before);
     if (for_parameter)
-      follows = follows && next.kind != TokenKind::LBrace && next.kind != TokenKind::Star;
+      follows = follows && next.kind != TokenKind::Star;
     if (!follows)
       return mods;
     switch (k) {
@@ -311,6 +317,7 @@ Node *Parser::parse_class_member() {
   head.key = parse_property_key(head.computed, true);
   bool is_method = at(TokenKind::LParen) || at(TokenKind::Less) || head.is_async ||
                    head.is_generator || head.mkind != MethodKind::Method;
+  const PrivateIdentifier *deferred = nullptr;
   if (auto *priv = head.key->as<PrivateIdentifier>()) {
     if (priv->name == "constructor") {
       error_at(priv->start, "Classes may not have a private field named '#constructor'");
@@ -320,7 +327,11 @@ Node *Parser::parse_class_member() {
                         : head.mkind == MethodKind::Setter ? PrivateKind::Setter
                         : is_method                        ? PrivateKind::Method
                                                            : PrivateKind::Field;
-    declare_private_name(priv, pkind, head.mods.is_static);
+    // A TypeScript method is declared once its body shows whether it is an overload.
+    if (typescript_ && pkind == PrivateKind::Method)
+      deferred = priv;
+    else
+      declare_private_name(priv, pkind, head.mods.is_static);
   }
   if (typescript_ && at(TokenKind::Question)) {
     advance();
@@ -334,9 +345,20 @@ Node *Parser::parse_class_member() {
       error_at(prev_end_ - 1, "A definite assignment assertion '!' is not permitted on a method");
       return head.key;
     }
-    return parse_class_method(head);
+    Node *method = parse_class_method(head);
+    if (deferred != nullptr)
+      declare_private_method(static_cast<MethodDefinition *>(method), deferred,
+                             head.mods.is_static);
+    return method;
   }
   return parse_class_field(head);
+}
+
+// `#m(): void; #m() {}`: signatures without a body are overloads of the implementation.
+void Parser::declare_private_method(const MethodDefinition *method, const PrivateIdentifier *id,
+                                    bool is_static) {
+  bool overload = method->value != nullptr && method->value->body == nullptr;
+  declare_private_name(id, overload ? PrivateKind::Overload : PrivateKind::Method, is_static);
 }
 
 Node *Parser::parse_class_method(const MemberHead &head) {

@@ -173,7 +173,8 @@ bool ends_yield_operand(TokenKind k) {
   case TokenKind::TemplateTail:
     return true;
   default:
-    return is_assignment_operator(k) ||
+    // `/=` after `yield` starts a regular expression: a yield is no assignment target.
+    return (is_assignment_operator(k) && k != TokenKind::SlashEqual) ||
            (binary_precedence(k) != 0 && k != TokenKind::Less && k != TokenKind::Plus &&
             k != TokenKind::Minus && k != TokenKind::Slash && k != TokenKind::As &&
             k != TokenKind::Satisfies);

@@ -119,6 +119,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
       ContextScope scope(*this);
       ctx_.in_async = is_async;
       ctx_.in_generator = fn->is_generator;
+      ctx_.in_static_block = false;
       fn->id = parse_binding_identifier();
     } else {
       fn->id = parse_binding_identifier();
@@ -253,7 +254,9 @@ ParamList Parser::parse_formal_parameters() {
     } else {
       FormalParameter *param = parse_formal_parameter(true);
       list_push(param);
-      if (param->rest && at(TokenKind::Comma)) {
+      // Bodiless declarations under `declare` or in a declaration file may end a rest
+      // parameter with a comma: TypeScript checks that only outside ambient code.
+      if (param->rest && at(TokenKind::Comma) && !(ctx_.declared && peek() == TokenKind::RParen)) {
         error_at(tok().start, "A rest parameter must be last in a parameter list");
         break;
       }

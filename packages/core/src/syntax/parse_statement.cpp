@@ -43,6 +43,14 @@ bool Parser::at_let_declaration() {
   return is_identifier_like(next.kind) && !(next.newline_before && next.kind == TokenKind::Let);
 }
 
+// Where no declaration may stand, sloppy `let` before a line break is an expression statement
+// that ends by automatic semicolon insertion (`if (a) let` then `x = 1`); only `let [` is
+// kept out of expression statements.
+bool Parser::let_ends_by_line_break() {
+  Token next = lexer_.peek();
+  return !ctx_.strict && next.newline_before && next.kind != TokenKind::LBracket;
+}
+
 // `using x = ...`: an identifier must follow on the same line (`using` alone is a name).
 bool Parser::at_using_declaration(bool in_for_head) {
   if (!at(TokenKind::Using))
@@ -215,7 +223,7 @@ Node *Parser::parse_statement_unguarded() {
     error_at(start, "Lexical declaration cannot appear in a single-statement context");
     return error_node();
   case TokenKind::Let:
-    if (at_let_declaration()) {
+    if (at_let_declaration() && !let_ends_by_line_break()) {
       error_at(start, "Lexical declaration cannot appear in a single-statement context");
       return error_node();
     }

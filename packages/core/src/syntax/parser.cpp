@@ -9,23 +9,29 @@ namespace vorn::syntax {
 
 namespace {
 
-LexerOptions lexer_options(SourceKind kind) {
+LexerOptions lexer_options(SourceKind kind, bool as_module) {
   LexerOptions options;
   options.typescript = kind.is_typescript();
   options.jsx = kind.jsx;
+  // The web's legacy `<!--` and line-start `-->` comments belong to JavaScript scripts;
+  // TypeScript reads them as operators.
+  options.html_comments = !as_module && !kind.is_typescript();
   return options;
 }
 
 } // namespace
 
 Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module)
-    : arena_(arena), source_(source), lexer_(arena, source, errors_, lexer_options(kind)) {
+    : arena_(arena), source_(source),
+      lexer_(arena, source, errors_, lexer_options(kind, as_module)) {
   typescript_ = kind.is_typescript();
   jsx_ = kind.jsx;
   declaration_file_ = kind.is_declaration();
   ctx_.strict = as_module;
   ctx_.module = as_module;
   ctx_.allow_return = !as_module && kind.module_kind == ModuleKind::CommonJS;
+  // Node.js runs a CommonJS file as a function's body, where new.target is defined.
+  ctx_.allow_new_target = ctx_.allow_return;
   ctx_.ambient = declaration_file_;
   ctx_.declared = declaration_file_;
   speculation_budget_ = kSpeculationBudgetBase + kSpeculationBudgetPerByte * source.size();

@@ -447,7 +447,8 @@ private:
   const char *cover_error_ = nullptr;
   // Private names: declared ones of the enclosing class bodies, and references not yet matched
   // to a declaration (resolved when their class body ends).
-  enum class PrivateKind : uint8_t { Field, Method, Getter, Setter };
+  // Overload: a TypeScript method signature without a body, which the implementation follows.
+  enum class PrivateKind : uint8_t { Field, Method, Getter, Setter, Overload };
   struct PrivateName {
     std::string_view name;
     uint32_t offset;
@@ -537,6 +538,7 @@ private:
   bool label_names_loop();
   Node *parse_expression_statement(uint32_t start, Node *expr);
   bool at_let_declaration();
+  bool let_ends_by_line_break();
   bool check_lexical_names(Node *pattern);
   bool at_using_declaration(bool in_for_head);
   bool at_await_using_declaration();
@@ -560,6 +562,8 @@ private:
   Node *parse_class_method(const MemberHead &head);
   Node *parse_class_field(const MemberHead &head);
   Node *parse_static_block(uint32_t start);
+  void declare_private_method(const MethodDefinition *method, const PrivateIdentifier *id,
+                              bool is_static);
   Node *parse_heritage_entity();
   // Modules
   Node *parse_module_export_name();
