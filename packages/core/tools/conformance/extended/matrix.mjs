@@ -57,6 +57,17 @@ const constructs = [
   'T let x = <const>["a"];', 'T interface I { new (): I; (): void; readonly [k: string]: any; m?(): void }',
   'T let x: (typeof a)[number];', 'T let x: A extends B ? C : D;', 'T let x: () => asserts this;',
   'T type A = { get a(): number; set a(v: number) };', 'T accessor;', 'T let x: this is string;',
+  // Context rules whose valid edges were once rejected: `let` and a line break where no
+  // declaration may stand, `await` below a static block, `/=` after yield, `using` as a loop
+  // variable, HTML-like comments, and their TypeScript counterparts.
+  'if (a) let\nx = 1;', 'for (;;) let\n{}', 'l: let\nx = 1;', 'while (a) let\n[x] = 1;',
+  'class C { static { x = () => { var await; }; } }', 'class C { static { x = () => ({ await }); } }',
+  'class C { static { x = function await() {}; } }', 'class C { static { var await; } }',
+  'class C { static { x = () => arguments; } }', 'for (using of items) ;',
+  'for await (using of items) ;', 'x = function* () { yield /=/; };', 'x = 1;\n<!-- comment',
+  '--> comment', 'T declare function f(...a: any[],): void;', 'T class C { #m(): void; #m() {} }',
+  'T class C { constructor(readonly, override) {} }', 'T x = a ? (b) : (c): void => {};',
+  'T if (a) type\nx = 1;', 'T class C { constructor(private {a}) {} }',
 ];
 
 // Wrappers: each `@` is replaced by the construct.

@@ -23,7 +23,9 @@ const pieces = ['(', ')', '{', '}', '[', ']', ',', ';', ':', '?', '?.', '.', '..
   '<T>', '<div>', '</div>', '"s"', "'\\u{1F600}'", '1n', '0x1F', '1_000', '.5', 'if', 'else',
   'for', 'while', 'do', 'switch', 'case', 'try', 'catch', 'finally', 'throw', 'with', 'debugger',
   'break', 'continue', 'label:', 'out', 'from', 'assert', 'with', 'target', 'meta', '\n', '//c\n',
-  '/*c*/', '/*\n*/', '&&=', '??', '??=', '|', '&', '~', '-?', '+?', '!:', '?:', 'never'];
+  '/*c*/', '/*\n*/', '&&=', '??', '??=', '|', '&', '~', '-?', '+?', '!:', '?:', 'never',
+  // Pieces whose meaning depends on the context: after yield, at a line start, in a script.
+  '/=/', 'let\n', '<!--', '\n-->', 'new.target', '#m(): void;'];
 
 function random(seed) {
   let a = seed >>> 0;
