@@ -33,7 +33,7 @@ function installedCopy({ prebuilt: prebuiltKind, local, wasm }) {
     copyFileSync(path.join(packageDir, file), path.join(copy, file));
   }
   const loaderDir = path.dirname(require.resolve('node-gyp-build/package.json'));
-  symlinkSync(loaderDir, path.join(project, 'node_modules', 'node-gyp-build'));
+  symlinkSync(loaderDir, path.join(project, 'node_modules', 'node-gyp-build'), 'junction');
   const place = (relative, source) => {
     mkdirSync(path.dirname(path.join(copy, relative)), { recursive: true });
     copyFileSync(source, path.join(copy, relative));
