@@ -56,7 +56,7 @@ tsan() {
 
   echo "== concurrent compile_all calls on real sources (thread)"
   local layers=()
-  for layer in lib compiler expr semantic syntax support; do layers+=("$build/libvorn_$layer.a"); done
+  for layer in lib compiler expr semantic syntax support platform; do layers+=("$build/libvorn_$layer.a"); done
   g++ -std=c++20 -O1 -g -fsanitize=thread -I"$core/src" "$core/tools/sanitize/concurrent_compile.cpp" \
     "${layers[@]}" -pthread -o "$build/concurrent_compile"
   local tree

@@ -60,7 +60,4 @@ struct ReadError {
 std::variant<Source, ReadError> read_source(const std::string &path, std::string_view needle,
                                             uint64_t limit = kMaxParsedSize);
 
-// The system's description of an error number, then " (os error N)".
-std::string system_error_text(int error_number);
-
 } // namespace vorn::compiler

@@ -1,7 +1,5 @@
 #include "lib/compile_all.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -9,6 +7,7 @@
 
 #include "compiler/compile_file.h"
 #include "lib/pool.h"
+#include "platform/file_status.h"
 #include "support/utf8.h"
 
 namespace vorn::lib {
@@ -65,9 +64,7 @@ std::vector<size_t> compile_order(const std::vector<std::string> &paths, WorkerP
     return order;
   std::vector<uint64_t> sizes(paths.size(), 0);
   pool.run(paths.size(), [&](size_t i) {
-    struct stat status;
-    if (::stat(paths[i].c_str(), &status) == 0)
-      sizes[i] = uint64_t(status.st_size);
+    sizes[i] = platform::file_size(paths[i]).value_or(0);
   });
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });

@@ -1,7 +1,5 @@
 #include "lib/pool.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread.h"
 #include "support/arena.h"
 
 namespace vorn::lib {
@@ -83,27 +82,19 @@ WorkerPool *WorkerPool::get() {
 }
 
 WorkerPool::WorkerPool(size_t threads) : shared_(new Shared) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0)
-    return;
-  pthread_attr_setstacksize(&attributes, kWorkerStackBytes);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
   for (size_t i = 0; i < threads; ++i) {
-    pthread_t thread;
     // A system that refuses more threads leaves a smaller pool, not a failed one.
-    if (pthread_create(&thread, &attributes, &WorkerPool::thread_main, this) != 0)
+    if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::thread_main, this))
       break;
     ++threads_;
   }
-  pthread_attr_destroy(&attributes);
 }
 
-void *WorkerPool::thread_main(void *pool) {
+void WorkerPool::thread_main(void *pool) {
   // Without the reserve, arenas use the system allocator: slower to start, not wrong.
   if (!kAddressSanitizer)
     reserve_arena_memory(kArenaReserveBytes);
   static_cast<WorkerPool *>(pool)->work();
-  return nullptr;
 }
 
 void WorkerPool::work() {

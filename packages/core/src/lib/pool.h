@@ -34,7 +34,7 @@ private:
   struct Batch;
   explicit WorkerPool(size_t threads);
   void work();
-  static void *thread_main(void *pool);
+  static void thread_main(void *pool);
 
   size_t threads_ = 0;
   struct Shared;

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_status.h"
+
 namespace vorn::lib {
 
-enum class EntryType : uint8_t { File, Directory, Symlink, Other };
+using platform::EntryType;
 
 struct WalkError {
   std::optional<std::string> path; // absent when reading an open directory failed

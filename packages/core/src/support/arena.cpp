@@ -1,9 +1,9 @@
 #include "support/arena.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/virtual_memory.h"
 
 namespace vorn {
 
@@ -14,10 +14,10 @@ struct ArenaReserve {
   size_t size = 0;
   size_t top = 0;        // bytes handed out
   size_t live = 0;       // blocks not given back yet
-  size_t touched = 0;    // high-water mark of `top`: what may be resident
+  size_t committed = 0;  // bytes from the start that are backed by memory: what may be resident
   ~ArenaReserve() {
     // A block still held by a live arena keeps the space mapped.
-    if (base != nullptr && live == 0) munmap(base, size);
+    if (base != nullptr && live == 0) platform::release_pages(base, size);
   }
 };
 
@@ -27,15 +27,23 @@ constexpr size_t kLargestGrowth = 16 * 1024 * 1024;
 // What a reserve keeps resident between files; pages above it are returned to the system once
 // a large file is done, so that a thread does not hold on to the memory of its largest file.
 constexpr size_t kKeptResident = 4 * 1024 * 1024;
+// Where committing costs a system call, the reserve is committed this much at a time.
+constexpr size_t kCommitStep = 1024 * 1024;
 
 thread_local ArenaReserve thread_reserve;
 
 void* take_from_reserve(ArenaReserve& reserve, size_t size) {
   size_t rounded = (size + 63) & ~size_t(63);
   if (rounded < size || rounded > reserve.size - reserve.top) return nullptr;
+  size_t top = reserve.top + rounded;
+  if (top > reserve.committed) {
+    size_t target = std::min(reserve.size, (top + kCommitStep - 1) & ~(kCommitStep - 1));
+    if (!platform::commit_pages(reserve.base + reserve.committed, target - reserve.committed))
+      return nullptr;
+    reserve.committed = target;
+  }
   void* block = reserve.base + reserve.top;
-  reserve.top += rounded;
-  reserve.touched = std::max(reserve.touched, reserve.top);
+  reserve.top = top;
   ++reserve.live;
   return block;
 }
@@ -43,18 +51,17 @@ void* take_from_reserve(ArenaReserve& reserve, size_t size) {
 void give_back(ArenaReserve& reserve) {
   if (--reserve.live != 0) return;
   reserve.top = 0;
-  if (reserve.touched > kKeptResident) {
-    madvise(reserve.base + kKeptResident, reserve.touched - kKeptResident, MADV_DONTNEED);
-    reserve.touched = kKeptResident;
+  if (reserve.committed > kKeptResident) {
+    platform::decommit_pages(reserve.base + kKeptResident, reserve.committed - kKeptResident);
+    reserve.committed = kKeptResident;
   }
 }
 }  // namespace
 
 bool reserve_arena_memory(size_t bytes) {
   if (thread_reserve.base != nullptr) return true;
-  void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (base == MAP_FAILED) return false;
+  void* base = platform::reserve_pages(bytes);
+  if (base == nullptr) return false;
   thread_reserve.base = static_cast<char*>(base);
   thread_reserve.size = bytes;
   return true;

@@ -46,7 +46,7 @@ uint32_t skip_spaces(std::string_view s, uint32_t i) {
     static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     uint64_t diff = word ^ kSpaces;
     if (diff != 0)
-      return i + static_cast<uint32_t>(__builtin_ctzll(diff) / 8);
+      return i + static_cast<uint32_t>(std::countr_zero(diff) / 8);
     i += 8;
   }
   while (i < size && s[i] == ' ')

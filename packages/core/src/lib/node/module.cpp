@@ -55,7 +55,7 @@ napi_value register_module(napi_env env, napi_value exports) {
 } // namespace
 } // namespace vorn::lib::node
 
-extern "C" __attribute__((visibility("default"))) napi_value
+extern "C" NAPI_MODULE_EXPORT napi_value
 napi_register_module_v1(napi_env env, napi_value exports) {
   try {
     return vorn::lib::node::register_module(env, exports);

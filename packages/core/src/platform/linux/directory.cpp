@@ -1,0 +1,62 @@
+// Directory listing on Linux with getdents64 into a buffer of the listing's own. opendir would
+// add an fstat of every directory, a system call that costs as much as listing a small one.
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/dirent_entry.h"
+
+namespace vorn::platform {
+
+struct DirectoryListing {
+  static constexpr size_t kBufferBytes = 32 * 1024;
+  explicit DirectoryListing(int descriptor) : fd(descriptor) {}
+  int fd;
+  size_t position = 0;
+  size_t end = 0;
+  alignas(dirent64) char buffer[kBufferBytes];
+};
+
+void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
+  ::close(listing->fd);
+  delete listing;
+}
+
+Directory open_directory(const std::string &path, int &error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  error = 0;
+  // The buffer is left uninitialised: every byte read is written by getdents64 first.
+  return Directory(new DirectoryListing(fd));
+}
+
+bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
+  while (true) {
+    if (listing.position == listing.end) {
+      ssize_t read = ::getdents64(listing.fd, listing.buffer, DirectoryListing::kBufferBytes);
+      if (read <= 0) {
+        error = read < 0 ? errno : 0;
+        return false;
+      }
+      listing.position = 0;
+      listing.end = size_t(read);
+    }
+    const auto *next = reinterpret_cast<const dirent64 *>(listing.buffer + listing.position);
+    listing.position += next->d_reclen;
+    if (is_dot_or_dot_dot(next->d_name))
+      continue;
+    entry.name = next->d_name;
+    entry.type = type_of_dirent(*next);
+    error = 0;
+    return true;
+  }
+}
+
+} // namespace vorn::platform
