@@ -25,35 +25,6 @@ bool is_separator_at(std::string_view s, size_t i) {
          (static_cast<unsigned char>(s[i + 2]) | 1) == 0xA9;
 }
 
-// Skips a run of spaces (indentation), sixteen bytes at a time with SSE2 and eight elsewhere:
-// most runs end within the first step, without a branch per byte.
-uint32_t skip_spaces(std::string_view s, uint32_t i) {
-  const uint32_t size = static_cast<uint32_t>(s.size());
-#if defined(__SSE2__)
-  while (i + 16 <= size) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i));
-    unsigned spaces =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-    if (spaces != 0xFFFF)
-      return i + static_cast<uint32_t>(std::countr_one(spaces));
-    i += 16;
-  }
-#endif
-  constexpr uint64_t kSpaces = 0x2020202020202020ull;
-  while (i + 8 <= size) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    uint64_t diff = word ^ kSpaces;
-    if (diff != 0)
-      return i + static_cast<uint32_t>(std::countr_zero(diff) / 8);
-    i += 8;
-  }
-  while (i < size && s[i] == ' ')
-    ++i;
-  return i;
-}
-
 // What the first byte of a token starts: one table lookup picks the scanner.
 enum class Start : uint8_t {
   Invalid,
