@@ -1,0 +1,247 @@
+'use strict';
+// watch(patterns, { onResult, onError }): runs compile, then again whenever something changes
+// below the patterns' base directories. Events are debounced; an event during a run queues one
+// more run. Each base directory is watched with a recursive fs.watch (a watcher per directory
+// where the platform has no recursive one). fs.watch says nothing when the watched directory
+// itself goes away or is replaced, so each base directory is also checked by a cheap stat every
+// `pollMs`: one that vanished is dropped until it comes back, then watched again and compiled.
+const fs = require('node:fs');
+const path = require('node:path');
+const { compile } = require('./compile.js');
+
+// The directory that the native module walks for a pattern: its static prefix (up to the first
+// "*", "?", "[" or "{") up to the last "/", or the last "\" when there is no "/"; "." when there
+// is neither.
+function baseDir(pattern) {
+  const end = pattern.search(/[*?[{]/);
+  const prefix = end < 0 ? pattern : pattern.slice(0, end);
+  let cut = prefix.lastIndexOf('/');
+  if (cut < 0) cut = prefix.lastIndexOf('\\');
+  return cut < 0 ? '.' : prefix.slice(0, cut);
+}
+
+// The distinct base directories, or none when the patterns are no array of strings (the first
+// run then reports compile's argument error).
+function baseDirs(patterns) {
+  if (!Array.isArray(patterns) || !patterns.every((p) => typeof p === 'string')) return [];
+  return [...new Set(patterns.map(baseDir))];
+}
+
+// Watches each directory of a tree on its own, for platforms without recursive fs.watch: a new
+// directory gets a watcher when an event names it, a vanished one loses its watcher.
+class DirectoryTreeWatcher {
+  constructor(root, onChange, onError) {
+    this.onChange = onChange;
+    this.onError = onError;
+    this.watchers = new Map();
+    this.add(root, true);
+  }
+
+  add(dir, isRoot = false) {
+    if (this.watchers.has(dir)) return;
+    let watcher;
+    try {
+      watcher = fs.watch(dir, (event, name) => this.changed(dir, name));
+    } catch (error) {
+      if (isRoot) throw error;
+      return; // gone again before it could be watched; its parent's event covers it
+    }
+    watcher.on('error', (error) => this.failed(dir, error));
+    this.watchers.set(dir, watcher);
+    let entries = [];
+    try {
+      entries = fs.readdirSync(dir, { withFileTypes: true });
+    } catch {
+      // vanished while being listed: the next event removes it
+    }
+    for (const entry of entries) if (entry.isDirectory()) this.add(path.join(dir, entry.name));
+  }
+
+  changed(dir, name) {
+    if (name) {
+      const child = path.join(dir, String(name));
+      const stat = fs.lstatSync(child, { throwIfNoEntry: false });
+      if (stat && stat.isDirectory()) this.add(child);
+      else this.removeTree(child);
+    }
+    this.onChange();
+  }
+
+  failed(dir, error) {
+    this.removeTree(dir);
+    if (error.code !== 'ENOENT' && error.code !== 'EPERM') this.onError(error);
+  }
+
+  removeTree(dir) {
+    const inside = dir + path.sep;
+    for (const [watched, watcher] of this.watchers) {
+      if (watched === dir || watched.startsWith(inside)) {
+        watcher.close();
+        this.watchers.delete(watched);
+      }
+    }
+  }
+
+  close() {
+    for (const watcher of this.watchers.values()) watcher.close();
+    this.watchers.clear();
+  }
+}
+
+// A watcher of the whole tree below `dir`; `recursive: false` forces a watcher per directory.
+function watchTree(dir, onChange, onError, { recursive = true } = {}) {
+  if (recursive) {
+    let watcher;
+    try {
+      watcher = fs.watch(dir, { recursive: true }, () => onChange());
+    } catch (error) {
+      if (error.code !== 'ERR_FEATURE_UNAVAILABLE_ON_PLATFORM') throw error;
+    }
+    if (watcher) {
+      watcher.on('error', onError);
+      return watcher;
+    }
+  }
+  return new DirectoryTreeWatcher(dir, onChange, onError);
+}
+
+// The identity of a directory, to notice one that was removed and made again; null when there
+// is no directory there.
+function identity(dir) {
+  try {
+    const stat = fs.statSync(dir);
+    return stat.isDirectory() ? `${stat.dev}:${stat.ino}` : null;
+  } catch {
+    return null;
+  }
+}
+
+class Watch {
+  constructor(patterns, options) {
+    this.patterns = patterns;
+    this.onResult = options.onResult;
+    this.onError = options.onError;
+    this.debounceMs = options.debounceMs ?? 50;
+    this.pollMs = options.pollMs ?? 500;
+    this.recursive = options.recursive ?? true;
+    this.closed = false;
+    this.running = false;
+    this.again = false;
+    this.timer = null;
+    this.firstEvent = 0;
+    this.bases = baseDirs(patterns).map((dir) => ({ dir, id: null, watcher: null }));
+    for (const base of this.bases) this.check(base);
+    this.poller = this.bases.length ? setInterval(() => this.poll(), this.pollMs) : null;
+    this.run();
+  }
+
+  // Starts or drops the watcher of a base directory to match what is on disk. Returns whether
+  // it changed.
+  check(base) {
+    const id = identity(base.dir);
+    if (id === base.id) return false;
+    if (base.watcher) base.watcher.close();
+    base.watcher = null;
+    base.id = id;
+    if (id !== null) {
+      try {
+        base.watcher = watchTree(
+          base.dir,
+          () => this.changed(),
+          (error) => this.failed(base, error),
+          { recursive: this.recursive },
+        );
+      } catch (error) {
+        base.id = null;
+        this.report(this.onError, error);
+      }
+    }
+    return true;
+  }
+
+  // After a run, only a directory that came back needs another run: one that vanished during
+  // the run is reported by it or by the run its removal's events queued.
+  poll(afterRun = false) {
+    let changed = false;
+    for (const base of this.bases) {
+      if (this.check(base) && (!afterRun || base.id !== null)) changed = true;
+    }
+    if (changed) this.changed();
+  }
+
+  failed(base, error) {
+    if (base.watcher) base.watcher.close();
+    base.watcher = null;
+    base.id = null;
+    this.report(this.onError, error);
+  }
+
+  // Debounced: the run starts once events have paused for debounceMs, or at the latest
+  // 20 debounce periods after the first event of a burst that does not pause.
+  changed() {
+    if (this.closed) return;
+    const now = Date.now();
+    if (this.timer) {
+      if (now - this.firstEvent >= 20 * this.debounceMs) return;
+      clearTimeout(this.timer);
+    } else {
+      this.firstEvent = now;
+    }
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      if (this.running) this.again = true;
+      else this.run();
+    }, this.debounceMs);
+  }
+
+  run() {
+    this.running = true;
+    compile(this.patterns)
+      .then(
+        (result) => this.closed || this.report(this.onResult, result),
+        (error) => this.closed || this.report(this.onError, error),
+      )
+      .then(() => {
+        this.running = false;
+        if (this.closed) return;
+        this.poll(true);
+        if (this.again) {
+          this.again = false;
+          this.run();
+        }
+      });
+  }
+
+  // A callback that throws is the caller's fault: it surfaces as an uncaught exception, as from
+  // any Node.js callback, and the watch stays consistent.
+  report(callback, value) {
+    if (this.closed) return;
+    try {
+      callback(value);
+    } catch (error) {
+      process.nextTick(() => {
+        throw error;
+      });
+    }
+  }
+
+  close() {
+    this.closed = true;
+    clearTimeout(this.timer);
+    clearInterval(this.poller);
+    for (const base of this.bases) {
+      if (base.watcher) base.watcher.close();
+      base.watcher = null;
+    }
+  }
+}
+
+function watch(patterns, options) {
+  if (!options || typeof options.onResult !== 'function' || typeof options.onError !== 'function') {
+    throw new TypeError('watch needs options with the functions onResult and onError');
+  }
+  const running = new Watch(patterns, options);
+  return { close: () => running.close() };
+}
+
+module.exports = { watch, baseDir, watchTree };
