@@ -129,50 +129,54 @@ class Watch {
     this.again = false;
     this.timer = null;
     this.firstEvent = 0;
-    this.bases = baseDirs(patterns).map((dir) => ({ dir, id: null, watcher: null }));
+    this.bases = baseDirs(patterns).map((dir) => ({ dir, id: null, seen: null, watcher: null, retry: false, failure: null }));
     for (const base of this.bases) this.check(base);
     this.poller = this.bases.length ? setInterval(() => this.poll(), this.pollMs) : null;
     this.run();
   }
 
-  // Starts or drops the watcher of a base directory to match what is on disk. Returns whether
-  // it changed.
+  // Starts or drops the watcher of a base directory to match what is on disk; after a watcher
+  // failed, tries again at each check and runs once it succeeds (events were lost meanwhile).
   check(base) {
     const id = identity(base.dir);
-    if (id === base.id) return false;
+    if (id === base.id && !(base.retry && id !== null)) return;
+    const retried = base.retry && id === base.id;
     if (base.watcher) base.watcher.close();
-    base.watcher = null;
-    base.id = id;
-    if (id !== null) {
-      try {
-        base.watcher = watchTree(
-          base.dir,
-          () => this.changed(),
-          (error) => this.failed(base, error),
-          { recursive: this.recursive },
-        );
-      } catch (error) {
-        base.id = null;
-        this.report(this.onError, error);
-      }
+    Object.assign(base, { id, watcher: null, retry: false });
+    if (id === null) return;
+    try {
+      base.watcher = watchTree(
+        base.dir,
+        () => this.changed(),
+        (error) => this.failed(base, error),
+        { recursive: this.recursive },
+      );
+      base.failure = null;
+      if (retried) this.changed();
+    } catch (error) {
+      this.failed(base, error);
     }
-    return true;
   }
 
-  // After a run, only a directory that came back needs another run: one that vanished during
-  // the run is reported by it or by the run its removal's events queued.
-  poll(afterRun = false) {
+  // Keeps the watchers in step with the disk, and runs again for a base directory that is not
+  // the one the last run found (vanished, made again, or replaced).
+  poll() {
     let changed = false;
     for (const base of this.bases) {
-      if (this.check(base) && (!afterRun || base.id !== null)) changed = true;
+      this.check(base);
+      if (base.id !== base.seen) changed = true;
     }
     if (changed) this.changed();
   }
 
+  // A watcher that fails (too many watches, say) is reported once, not at every retry; one whose
+  // directory is gone is left to the run, which reports the missing directory.
   failed(base, error) {
     if (base.watcher) base.watcher.close();
     base.watcher = null;
-    base.id = null;
+    base.retry = true;
+    if (identity(base.dir) === null || base.failure === error.message) return;
+    base.failure = error.message;
     this.report(this.onError, error);
   }
 
@@ -196,6 +200,7 @@ class Watch {
 
   run() {
     this.running = true;
+    for (const base of this.bases) base.seen = identity(base.dir);
     compile(this.patterns)
       .then(
         (result) => this.closed || this.report(this.onResult, result),
@@ -204,7 +209,7 @@ class Watch {
       .then(() => {
         this.running = false;
         if (this.closed) return;
-        this.poll(true);
+        this.poll();
         if (this.again) {
           this.again = false;
           this.run();
