@@ -161,6 +161,10 @@ const Token &Lexer::next_jsx_tag() {
   case '\'':
     scan_jsx_string(c);
     return current_;
+  case '\\':
+    // Names in tags are JSX identifiers, which have no escapes (`<\u0061>` is no `<a>`).
+    report(position_, "JSX names cannot contain escapes");
+    break;
   default:
     break;
   }

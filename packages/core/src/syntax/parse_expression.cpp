@@ -819,7 +819,7 @@ Node *Parser::parse_new() {
     meta->name = "new";
     meta->end = start + 3;
     advance();
-    if (!at(TokenKind::Target) || tok().escaped) {
+    if (!at_word(TokenKind::Target)) {
       error_expected("'target'");
       return error_node();
     }
@@ -897,7 +897,7 @@ Node *Parser::parse_import_call_or_meta() {
     advance();
     auto *mp = make<MetaProperty>(start);
     mp->meta = meta;
-    if (at(TokenKind::Meta) && !tok().escaped) {
+    if (at_word(TokenKind::Meta)) {
       if (!ctx_.module && !typescript_) {
         error_at(start, "'import.meta' may appear only in a module");
         return error_node();

@@ -198,7 +198,7 @@ Node *parse_type_alias(Parser &p, uint32_t start, bool declare) {
 void parse_heritage_list(Parser &p) {
   do {
     auto *entry = p.make<TSHeritage>(p.tok().start);
-    entry->expression = ts::parse_entity_name(p, true);
+    entry->expression = ts::parse_entity_name(p, ts::EntityName::Heritage);
     if (p.at(K::Less))
       entry->type_arguments = ts::parse_type_argument_list(p, false);
     p.list_push(p.finish(entry));
@@ -333,7 +333,7 @@ Node *Parser::parse_ts_import_equals(uint32_t start, BindingIdentifier *id, bool
     expect(K::RParen);
     node->module_reference = finish(reference);
   } else {
-    node->module_reference = ts::parse_entity_name(*this, false);
+    node->module_reference = ts::parse_entity_name(*this, ts::EntityName::ImportAlias);
   }
   semicolon();
   return finish(node);

@@ -120,9 +120,44 @@ bool at_type_arguments_start(Parser &p) {
   return !p.tok().newline_before && (p.at(K::Less) || p.at(K::ShiftLeft));
 }
 
+// A type keyword written with escapes: TypeScript's parser reads the keyword and rejects the
+// escapes. Only the primitive type names stay names before a `.` (`\u0061ny.X`).
+bool escaped_type_keyword(Parser &p) {
+  switch (p.spelled_kind()) {
+  case K::Void:
+  case K::Null:
+  case K::This:
+  case K::True:
+  case K::False:
+  case K::Typeof:
+  case K::Keyof:
+  case K::Unique:
+  case K::Infer:
+  case K::Readonly:
+    return true;
+  case K::Any:
+  case K::Unknown:
+  case K::Never:
+  case K::Undefined:
+  case K::StringKw:
+  case K::NumberKw:
+  case K::Bigint:
+  case K::Boolean:
+  case K::SymbolKw:
+  case K::ObjectKw:
+    return p.peek() != K::Dot;
+  default:
+    return false;
+  }
+}
+
 Node *parse_type_reference(Parser &p) {
   auto *node = p.make<TSTypeReference>(p.tok().start);
-  node->type_name = ts::parse_entity_name(p, true);
+  if (p.tok().escaped && escaped_type_keyword(p)) {
+    p.error_at(p.tok().start, "Keywords cannot contain escape characters");
+    return p.finish(node);
+  }
+  node->type_name = ts::parse_entity_name(p, ts::EntityName::Type);
   if (at_type_arguments_start(p))
     node->type_arguments = ts::parse_type_argument_list(p, false);
   return p.finish(node);
@@ -439,7 +474,7 @@ Node *parse_type_query(Parser &p) {
   if (p.at(K::Import))
     return parse_import_type(p, start, true);
   auto *node = p.make<TSTypeQuery>(start);
-  node->expr_name = ts::parse_entity_name(p, false);
+  node->expr_name = ts::parse_entity_name(p, ts::EntityName::Query);
   if (!p.tok().newline_before && p.at(K::Less)) {
     node->type_arguments = ts::parse_type_argument_list(p, false);
   }
@@ -859,23 +894,33 @@ bool can_follow_type_arguments(Parser &p) {
 
 namespace ts {
 
-Node *parse_entity_name(Parser &p, bool type_position) {
+Node *parse_entity_name(Parser &p, EntityName rules) {
+  // TypeScript's parser leaves `await`, `yield` and the strict-mode words in these names to its
+  // checker; only the reserved words are out where an expression or an alias is read.
+  auto reserved = [&] { return p.at_identifier_name() && is_reserved_word(p.spelled_kind()); };
+  // Heritage names refer to types (an interface extends types, never values).
+  bool type_position = rules == EntityName::Type || rules == EntityName::Heritage;
   Node *name;
-  if (!type_position && p.at(K::This)) {
+  if (p.at(K::This) && (rules == EntityName::Query || rules == EntityName::Heritage)) {
     auto *self = p.make<ThisExpression>(p.tok().start);
     p.advance();
     name = p.finish(self);
-  } else if (p.at_identifier_name()) {
+  } else if (p.at_identifier_name() &&
+             (rules == EntityName::Type || rules == EntityName::Query || !reserved())) {
     auto *ref = make_name<IdentifierReference>(p);
     ref->type_position = type_position;
     name = ref;
   } else {
-    p.error_expected("a type");
+    p.error_expected(rules == EntityName::Type ? "a type" : "an identifier");
     return p.error_node();
   }
   uint32_t links = 0;
   while (p.at(K::Dot) && ts::chain_link_ok(p, links)) {
     p.advance();
+    if (rules == EntityName::ImportAlias && reserved()) {
+      p.error_expected("an identifier");
+      return name;
+    }
     auto *qualified = p.make<TSQualifiedName>(name->start);
     qualified->left = name;
     qualified->right = p.parse_identifier_name();

@@ -79,19 +79,26 @@ bool Parser::semicolon() {
 
 bool Parser::at_identifier_keyword() const {
   const Token &t = tok();
-  if (!is_identifier_like(t.kind))
+  TokenKind word = t.kind;
+  if (word == TokenKind::Identifier) {
+    // Only escaped names get here (see at_identifier).
+    word = keyword_kind(t.value);
+    if (word == TokenKind::Identifier)
+      return true;
+  }
+  if (!is_identifier_like(word))
     return false;
-  if (t.kind == TokenKind::Identifier || t.kind >= kFirstContextual) {
-    if (t.kind == TokenKind::Await)
+  if (word >= kFirstContextual) {
+    if (word == TokenKind::Await)
       return ctx_.ambient || (!ctx_.in_async && !ctx_.module && !ctx_.in_static_block);
     return true;
   }
   // Ambient code never runs, so TypeScript skips the strict-mode name checks there: a .d.ts
   // or a `declare` declaration may name a binding `static`, `let` or `yield`.
   if (ctx_.ambient)
-    return is_strict_reserved_word(t.kind) || t.kind == TokenKind::Yield;
+    return true;
   // Strict-mode reserved words are names in sloppy code only; `yield` also not in generators.
-  if (t.kind == TokenKind::Yield)
+  if (word == TokenKind::Yield)
     return !ctx_.strict && !ctx_.in_generator;
   return !ctx_.strict;
 }
@@ -127,6 +134,8 @@ std::string describe(const Token &t) {
   case TokenKind::PrivateName:
     return "'#" + std::string(t.value) + "'";
   case TokenKind::Identifier:
+    if (t.escaped && keyword_kind(t.value) != TokenKind::Identifier)
+      return "keyword '" + std::string(t.value) + "' written with escapes";
     return "'" + std::string(t.value) + "'";
   default:
     return "'" + std::string(token_kind_text(t.kind)) + "'";

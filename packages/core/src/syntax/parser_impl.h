@@ -133,8 +133,19 @@ public:
   bool semicolon();
   bool can_insert_semicolon() const;
   uint32_t prev_end() const { return prev_end_; }
-  // An identifier, or a contextual keyword usable as an identifier here (not escaped keywords).
-  bool at_identifier() const { return kind() == TokenKind::Identifier || at_identifier_keyword(); }
+  // An identifier, or a contextual keyword usable as an identifier here. A name written with
+  // escapes is judged as the word it spells: `\u0069f` is no identifier, `\u0061wait` is one
+  // where `await` is.
+  bool at_identifier() const {
+    return (kind() == TokenKind::Identifier && !tok().escaped) || at_identifier_keyword();
+  }
+  // The kind of the current token; for a name written with escapes, the keyword it spells.
+  TokenKind spelled_kind() const { return tok().escaped ? keyword_kind(tok().value) : kind(); }
+  // The contextual word `word` after `new.` or `import.`; TypeScript's parser reads it there
+  // also when it is written with escapes, the standard does not.
+  bool at_word(TokenKind word) const {
+    return at(word) || (typescript_ && tok().escaped && spelled_kind() == word);
+  }
   // Any identifier-like token, reserved words included (property names after `.`).
   bool at_identifier_name() const;
   std::string_view source() const { return source_; }

@@ -95,9 +95,16 @@ inline bool modifier_applies(Parser &p) {
   return !next.newline_before && can_follow_modifier(next.kind);
 }
 
-// `A.B.C`: an IdentifierReference (in type position when `type_position`; `this` is allowed in
-// value position, as in `typeof this.x`) qualified by IdentifierNames.
-Node *parse_entity_name(Parser &p, bool type_position);
+// Where an entity name stands, which decides the words it may hold.
+enum class EntityName : uint8_t {
+  Type,        // `T`, `A.B`: any IdentifierName (`if.X` is a name to TypeScript)
+  Query,       // `typeof a.b`: the same, and `this` first
+  Heritage,    // `interface I extends A.B`: an expression, `this` or a non-reserved name first
+  ImportAlias, // `import x = A.B`: non-reserved names throughout
+};
+
+// `A.B.C`: an IdentifierReference qualified by IdentifierNames, as `rules` admit them.
+Node *parse_entity_name(Parser &p, EntityName rules);
 
 // `<T, U>`; the current token is `<`. With `jsx_tag`, the token after the `>` is scanned as
 // part of a JSX tag (`<Foo<T> data-x="1" />`).

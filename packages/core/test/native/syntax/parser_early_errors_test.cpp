@@ -1,0 +1,121 @@
+// Early errors that a parser easily misses, each a table over the positions where its rule
+// applies, valid neighbours beside the invalid cases: a rule made too wide rejects valid code,
+// which is worse than missing it.
+#include <gtest/gtest.h>
+
+#include "parser_test_support.h"
+
+namespace vorn::syntax::testing {
+namespace {
+
+struct Case {
+  Kind kind;
+  const char *source;
+  const char *error; // a part of the first error; null when the source is valid
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << kind_name(c.kind) << ": " << c.source; }
+
+class EarlyErrors : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EarlyErrors, AreFoundExactlyWhereTheRuleApplies) {
+  const Case &c = GetParam();
+  Parsed parsed(c.source, c.kind);
+  if (c.error == nullptr) {
+    EXPECT_TRUE(parsed.ok()) << parsed.first_error();
+  } else {
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.first_error().find(c.error), std::string::npos) << parsed.first_error();
+  }
+}
+
+constexpr const char *kEscaped = "written with escapes";
+
+// A name written with escapes stands for the word it spells: it may be a name wherever that word
+// may, and never acts as a keyword.
+const Case kEscapedKeywords[] = {
+    // References, bindings and labels.
+    {Kind::Js, "\\u0062reak;", kEscaped},
+    {Kind::Js, "x = t\\u0068is", kEscaped},
+    {Kind::Js, "x = \\u{74}rue", kEscaped},
+    {Kind::Js, "var \\u0069f = 1", kEscaped},
+    {Kind::Js, "function \\u0069f() {}", kEscaped},
+    {Kind::Js, "class \\u0065num {}", kEscaped},
+    {Kind::Js, "x = (\\u0064elete) => 1", kEscaped},
+    {Kind::Js, "try {} catch (\\u006eew) {}", kEscaped},
+    {Kind::Js, "let [\\u0069f] = a", kEscaped},
+    {Kind::Js, "\\u0062reak: ;", kEscaped},
+    {Kind::Js, "x: { break \\u0078; }", nullptr},
+    {Kind::Js, "var \\u0061sync = 1; \\u0061sync\nfunction f() {}", nullptr},
+    {Kind::Js, "var x\\u0079 = 1, \\u{1d49c} = 2;", nullptr},
+    // Shorthand properties are references or bindings; other property names are free.
+    {Kind::Js, "x = { \\u0069f }", "Expected ':'"},
+    {Kind::Js, "({ \\u0064efault } = x)", "Expected ':'"},
+    {Kind::Js, "var { \\u0064efault } = x", "Expected ':'"},
+    {Kind::Js, "x = { \\u0069f: 1, \\u0063lass() {} }; a.\\u0069f; var { \\u0064efault: d } = x",
+     nullptr},
+    {Kind::Js, "class A { \\u0069f() {} st\\u0061tic = 1 }", nullptr},
+    // Meta properties and import calls.
+    {Kind::Js, "function f() { n\\u0065w.target }", kEscaped},
+    {Kind::Js, "function f() { new.t\\u0061rget }", kEscaped},
+    {Kind::Mjs, "\\u0069mport.meta", kEscaped},
+    {Kind::Mjs, "import.m\\u0065ta", kEscaped},
+    {Kind::Js, "\\u0069mport('m')", kEscaped},
+    // TypeScript's parser reads the word after `new.` and `import.` with its escapes.
+    {Kind::Ts, "function f() { new.t\\u0061rget }", nullptr},
+    {Kind::Ts, "import.m\\u0065ta", nullptr},
+    // Words reserved in strict code.
+    {Kind::Js, "var l\\u0065t = 1, st\\u0061tic, yi\\u0065ld; l\\u0065t\nx = 1", nullptr},
+    {Kind::Js, "'use strict'; var l\\u0065t = 1", kEscaped},
+    {Kind::Mjs, "var st\\u0061tic", kEscaped},
+    // `yield` in generators, `await` in async functions, modules and static blocks.
+    {Kind::Js, "function* g() { var yi\\u0065ld }", kEscaped},
+    {Kind::Js, "function* g() { yi\\u0065ld }", kEscaped},
+    {Kind::Js, "function* g() { x = { \\u0079ield } }", "Expected ':'"},
+    {Kind::Js, "function \\u0079ield() {} function* g() { function f(yi\\u0065ld) {} }", nullptr},
+    {Kind::Js, "async function f() { \\u0061wait x }", kEscaped},
+    {Kind::Js, "async function f() { var \\u0061wait }", kEscaped},
+    {Kind::Js, "async function f() { x = { \\u0061wait } }", "Expected ':'"},
+    {Kind::Js, "x = async (\\u0061wait) => 1", "not allowed as a parameter name"},
+    {Kind::Mjs, "var \\u0061wait", kEscaped},
+    {Kind::Js, "class A { static { \\u0061wait } }", kEscaped},
+    {Kind::Js, "var \\u0061wait; label: \\u0061wait; x = (\\u0061wait) => 1; class \\u0061wait {}",
+     nullptr},
+    // Contextual words written with escapes are names, never the keyword.
+    {Kind::Js, "\\u0061sync function f() {}", "Expected ';'"},
+    {Kind::Js, "for (x \\u006ff y);", "Expected ';'"},
+    {Kind::Mjs, "import a fr\\u006fm 'm'", "Expected 'from'"},
+    // JSX names have no escapes; attribute strings keep theirs as text.
+    {Kind::Jsx, "<\\u0061 />", "JSX names cannot contain escapes"},
+    {Kind::Jsx, "<a\\u0062 />", "JSX names cannot contain escapes"},
+    {Kind::Jsx, "<a \\u0062='1' />", "JSX names cannot contain escapes"},
+    {Kind::Jsx, "<a.\\u0062 />", "JSX names cannot contain escapes"},
+    {Kind::Jsx, "x = <a b='\\u0062'>\\u0063</a>", nullptr},
+    // TypeScript reads a type keyword written with escapes as the keyword.
+    {Kind::Ts, "let x: \\u0076oid", "Keywords cannot contain escape characters"},
+    {Kind::Ts, "let x: \\u006eumber[]", "Keywords cannot contain escape characters"},
+    {Kind::Ts, "let x: \\u0074ypeof y", "Keywords cannot contain escape characters"},
+    {Kind::Ts, "let x: \\u0061ny.X, y: \\u0069f.X, z: \\u0061sserts", nullptr},
+    {Kind::Ts, "var \\u0069f", kEscaped},
+    {Kind::Ts, "namespace \\u0069f {}", kEscaped},
+    {Kind::Ts, "enum E { \\u0069f } interface I { \\u0069f: 1 }", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(EscapedKeywords, EarlyErrors, ::testing::ValuesIn(kEscapedKeywords));
+
+// An entity name of TypeScript takes reserved words where a type is read (`if.X` is a type to
+// TypeScript's parser), not where an expression or an import alias is.
+const Case kEntityNames[] = {
+    {Kind::Ts, "let x: if.X, y: A.if.B, z: typeof if.x, w: typeof a.if", nullptr},
+    {Kind::Ts, "interface A extends B.if, this.X, yield.Y, await.Z {}", nullptr},
+    {Kind::Ts, "interface A extends if.X {}", "Expected an identifier but found 'if'"},
+    {Kind::Ts, "interface A extends \\u0069f.X {}", kEscaped},
+    {Kind::Ts, "import x = a.b.c; import y = a.yield; import z = static.x", nullptr},
+    {Kind::Ts, "import x = if.X", "Expected an identifier but found 'if'"},
+    {Kind::Ts, "import x = a.if", "Expected an identifier but found 'if'"},
+    {Kind::Ts, "import x = a.\\u0069f", kEscaped},
+    {Kind::Ts, "import x = this.X", "Expected an identifier but found 'this'"},
+};
+INSTANTIATE_TEST_SUITE_P(EntityNames, EarlyErrors, ::testing::ValuesIn(kEntityNames));
+
+} // namespace
+} // namespace vorn::syntax::testing
