@@ -248,8 +248,10 @@ Node *Parser::parse_statement_unguarded() {
 // Bodies of `if`, loops and labels: a statement, never a declaration.
 Node *Parser::parse_statement_body(bool function_allowed) {
   function_body_allowed_ = function_allowed && at(TokenKind::Function);
+  label_in_statement_body_ = is_identifier_like(kind()) && peek() == TokenKind::Colon;
   Node *body = parse_statement();
   function_body_allowed_ = false;
+  label_in_statement_body_ = false;
   return body;
 }
 
@@ -294,6 +296,11 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
   auto *label = make<IdentifierName>(start);
   label->name = name->name;
   label->end = name->end;
+  // A label that is the body of `if`, a loop or `with` (or follows such a label) may not label
+  // a function: the web's legacy grammar admits labelled functions only where a declaration
+  // may stand. TypeScript's parser and checker admit them anywhere.
+  bool in_statement_body = label_in_statement_body_ && !typescript_;
+  label_in_statement_body_ = false;
   advance(); // `:`
   for (size_t i = ctx_.label_base; i < labels_.size(); ++i) {
     if (labels_[i].name == label->name) {
@@ -309,7 +316,12 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
     error_at(tok().start,
              "In strict mode code, functions can only be declared at top level or inside a block");
   }
-  stmt->body = parse_statement_body(true);
+  function_body_allowed_ = at(TokenKind::Function) && !in_statement_body;
+  label_in_statement_body_ =
+      in_statement_body && is_identifier_like(kind()) && peek() == TokenKind::Colon;
+  stmt->body = parse_statement();
+  function_body_allowed_ = false;
+  label_in_statement_body_ = false;
   labels_.pop_back();
   return finish(stmt);
 }

@@ -432,7 +432,8 @@ private:
   bool panicked_ = false;
   bool saw_module_syntax_ = false;
   bool saw_top_level_await_ = false;
-  bool function_body_allowed_ = false; // see parse_statement_body
+  bool function_body_allowed_ = false;   // see parse_statement_body
+  bool label_in_statement_body_ = false; // see parse_labeled
   bool typescript_ = false;
   bool jsx_ = false;
   bool declaration_file_ = false;

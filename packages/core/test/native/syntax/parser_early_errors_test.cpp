@@ -117,5 +117,27 @@ const Case kEntityNames[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EntityNames, EarlyErrors, ::testing::ValuesIn(kEntityNames));
 
+constexpr const char *kNoFunction = "Functions can only be declared at the top level";
+
+// A labelled function stands only where a declaration may: never as the body of `if`, a loop or
+// `with`, however many labels come between. TypeScript's parser and checker admit it there.
+const Case kLabelledFunctions[] = {
+    {Kind::Js, "if (a) b: function f() {}", kNoFunction},
+    {Kind::Js, "if (a) ; else b: function f() {}", kNoFunction},
+    {Kind::Js, "if (a) b: c: function f() {}", kNoFunction},
+    {Kind::Js, "for (;;) b: function f() {}", kNoFunction},
+    {Kind::Js, "for (x of y) b: function f() {}", kNoFunction},
+    {Kind::Js, "for (x in y) b: function f() {}", kNoFunction},
+    {Kind::Js, "while (a) b: function f() {}", kNoFunction},
+    {Kind::Js, "do b: function f() {} while (a)", kNoFunction},
+    {Kind::Js, "with (a) b: function f() {}", kNoFunction},
+    {Kind::Js, "b: function f() {} b: c: function g() {} if (a) function h() {}", nullptr},
+    {Kind::Js,
+     "if (a) b: { c: function f() {} } for (;;) b: c: x; while (a) b: { function f() {} }",
+     nullptr},
+    {Kind::Ts, "if (a) b: function f() {} for (;;) b: c: function g() {}", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(LabelledFunctions, EarlyErrors, ::testing::ValuesIn(kLabelledFunctions));
+
 } // namespace
 } // namespace vorn::syntax::testing

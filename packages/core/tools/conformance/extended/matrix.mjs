@@ -68,6 +68,15 @@ const constructs = [
   '--> comment', 'T declare function f(...a: any[],): void;', 'T class C { #m(): void; #m() {} }',
   'T class C { constructor(readonly, override) {} }', 'T x = a ? (b) : (c): void => {};',
   'T if (a) type\nx = 1;', 'T class C { constructor(private {a}) {} }',
+  // Early errors once missed. Names written with escapes stand for the word they spell: never a
+  // keyword, a name only where the word is one, no JSX name at all; property names are free.
+  'var \\u0069f = 1;', 'x = t\\u0068is;', 'x = \\u{74}rue;', '\\u0062reak: ;', 'x = { \\u0069f };',
+  'x = { \\u0069f: 1 }; a.\\u0069f;', 'var \\u0061wait;', 'var yi\\u0065ld;', 'var l\\u0065t;',
+  'var st\\u0061tic;', 'x = n\\u0065w.target;', 'x = new.t\\u0061rget;', 'x = \\u0069mport.meta;',
+  'x = \\u0069mport("m");', 'x = <\\u0061 />;', 'x = <a \\u0062="c" />;', 'T let x: \\u0076oid;',
+  'T let x: if.X;', 'T import x = a.if;', 'T interface I extends if.X {}',
+  // A labelled function only where a declaration may stand.
+  'if (a) b: function f() {}', 'for (;;) b: c: function f() {}', 'while (a) b: { function f() {} }',
 ];
 
 // Wrappers: each `@` is replaced by the construct.

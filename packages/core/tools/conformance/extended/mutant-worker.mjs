@@ -25,7 +25,10 @@ const pieces = ['(', ')', '{', '}', '[', ']', ',', ';', ':', '?', '?.', '.', '..
   'break', 'continue', 'label:', 'out', 'from', 'assert', 'with', 'target', 'meta', '\n', '//c\n',
   '/*c*/', '/*\n*/', '&&=', '??', '??=', '|', '&', '~', '-?', '+?', '!:', '?:', 'never',
   // Pieces whose meaning depends on the context: after yield, at a line start, in a script.
-  '/=/', 'let\n', '<!--', '\n-->', 'new.target', '#m(): void;'];
+  '/=/', 'let\n', '<!--', '\n-->', 'new.target', '#m(): void;',
+  // Names written with escapes, which stand for the word they spell but never act as keywords.
+  '\\u0069f', 'n\\u0065w', '\\u0061wait', 'yi\\u0065ld', 'l\\u0065t', 'st\\u0061tic', '\\u0061sync',
+  't\\u0068is'];
 
 function random(seed) {
   let a = seed >>> 0;
