@@ -244,12 +244,12 @@ function report(results, mutants, context, reductions, cap) {
   const brokenMutants = mutants.filter((m) => brokenStatuses.includes(m.mine.status));
   return [
     '# Extended corpus report', '',
-    `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}.`,
+    `main at ${context.main}, checked tree at ${context.head}, ${context.time} UTC; oracles: TypeScript ${context.versions.typescript}, @babel/parser ${context.versions.babel}, acorn ${context.versions.acorn} (JavaScript only).`,
     `${results.length} files, ${mb.toFixed(1)} MB in ${context.packages} packages (${modulesDir}); parse_check wall time ${context.seconds.toFixed(1)} s on ${context.jobs} threads; ${context.computed} oracle verdicts computed, the rest cached.`,
     ...mutantSummary(mutants, context),
     '',
     'Owner areas: [lexer] tokens/escapes/numbers/regex/templates, [parser] JS grammar, [tstypes] TypeScript types, declarations and JSX, [semantic] scope errors. The tag is a first guess from the message and the reduced snippet.',
-    'A corpus file is oracle-valid when TypeScript (and, for JavaScript, Babel) parse it without error; the reduced snippets keep the verdict and our message group.',
+    'A corpus file is oracle-valid when TypeScript (and, for JavaScript, Babel and acorn) parse it without error; the reduced snippets keep the verdict and our message group.',
     '',
     ...(context.preface ? [context.preface.trim(), ''] : []),
     ...context.changes,
