@@ -35,7 +35,8 @@ bool Parser::at_async_function() {
 bool Parser::at_let_declaration() {
   if (!at(TokenKind::Let))
     return false;
-  if (ctx_.strict)
+  // Ambient code skips the strict-mode name checks, so `let` may be a name there too.
+  if (ctx_.strict && !ctx_.ambient)
     return true;
   Token next = lexer_.peek();
   if (next.kind == TokenKind::LBracket || next.kind == TokenKind::LBrace)

@@ -44,6 +44,7 @@ const Case kLetBeforeLineBreak[] = {
     {Kind::Js, "l: let\nx = 1"},
     {Kind::Js, "if (a) let // a comment\nx = 1"},
     {Kind::Ts, "if (a) let\nx = 1"},
+    {Kind::Dts, "import { A } from './a';\nlet\nimport type { B } from './b';"},
 };
 INSTANTIATE_TEST_SUITE_P(LetBeforeLineBreak, ContextAccepts,
                          ::testing::ValuesIn(kLetBeforeLineBreak));
