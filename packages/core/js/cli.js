@@ -80,7 +80,8 @@ function keysText(keys, json) {
 // Writes through a temporary file in the same directory and a rename, so that a reader never
 // sees half a file; leaves the file alone when it already holds these bytes. Returns whether it
 // wrote.
-function writeIfChanged(file, text) {
+function writeIfChanged(target, text) {
+  const file = regularFile(target);
   const bytes = Buffer.from(text);
   let current = null;
   try {
@@ -101,6 +102,15 @@ function writeIfChanged(file, text) {
     throw error;
   }
   return true;
+}
+
+// The file to replace: a symbolic link's target (the link stays), never a device or directory.
+function regularFile(file, links = 0) {
+  const stat = fs.lstatSync(file, { throwIfNoEntry: false });
+  if (!stat || stat.isFile()) return file;
+  if (!stat.isSymbolicLink()) throw new Error('it is not a regular file');
+  if (links >= 40) throw new Error('too many levels of symbolic links');
+  return regularFile(path.resolve(path.dirname(file), fs.readlinkSync(file)), links + 1);
 }
 
 // On Windows a rename over a file that another process has open (a watcher, a virus scanner)

@@ -2,7 +2,15 @@
 // written only when its content changes, and --watch ended by Ctrl-C.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync, statSync, utimesSync, writeFileSync } from 'node:fs';
+import {
+  lstatSync,
+  readdirSync,
+  readFileSync,
+  statSync,
+  symlinkSync,
+  utimesSync,
+  writeFileSync,
+} from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -108,6 +116,15 @@ test('--out writes atomically and only when the content changed', () => {
     assert.equal(cli(['--out', file, 'src/*.ts'], root).status, 0);
     assert.equal(readFileSync(file, 'utf8'), 'a\nb\n');
     assert.deepEqual(readdirSync(root).sort(), ['keys.json', 'out', 'src']);
+    // A directory is no file to replace; a symbolic link stays one, its target is written.
+    assert.equal(cli(['--out', path.join(root, 'src'), 'src/*.ts'], root).status, 2);
+    if (process.platform !== 'win32') {
+      const link = path.join(root, 'link.txt');
+      symlinkSync('target.txt', link);
+      assert.equal(cli(['--out', link, 'src/*.ts'], root).status, 0);
+      assert.ok(lstatSync(link).isSymbolicLink());
+      assert.equal(readFileSync(path.join(root, 'target.txt'), 'utf8'), 'a\nb\n');
+    }
   } finally {
     removeTree(root);
   }

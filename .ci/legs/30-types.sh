@@ -1,0 +1,6 @@
+#!/bin/bash
+# budget: 120
+# index.d.ts under tsc --strict (the pinned TypeScript of packages/core/tools/types).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash packages/core/tools/types/check.sh
