@@ -10,7 +10,9 @@
 
 namespace vorn::semantic {
 
-enum class Meaning : uint8_t { Value = 0, Type = 1, Namespace = 2 };
+// VarDeclared only marks, in a table entry of its own, a block that a `var` of the name is
+// declared in (the var itself is bound in the function): no binding, no reference, has it.
+enum class Meaning : uint8_t { Value = 0, Type = 1, Namespace = 2, VarDeclared = 3 };
 
 class BindingTable {
 public:

@@ -44,6 +44,8 @@ uint32_t meaning_flag(Meaning meaning) {
     return kSymbolType;
   case Meaning::Namespace:
     return kSymbolNamespaceMeaning;
+  case Meaning::VarDeclared:
+    break;
   }
   return 0;
 }
@@ -84,9 +86,21 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::BindingIdentifier *id, ui
   return id->symbol;
 }
 
+bool ScopeBuilder::var_declared_in(uint32_t scope, uint32_t name) const {
+  return bindings_.find(BindingTable::key(scope, name, Meaning::VarDeclared)) !=
+         BindingTable::kAbsent;
+}
+
 uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::string_view text,
                                uint32_t flags) {
   uint32_t name = names_.intern(text);
+  // A block that a `var` of the name is declared in may not declare the name lexically too
+  // (`{ var a; let a; }`); block functions are lexical there (in JavaScript: TypeScript's
+  // overload signatures repeat a name).
+  if ((flags & block_lexical_) && !(flags & kSymbolAmbient) &&
+      !(scopes_[scope].flags & kScopeVarBoundary) && var_declared_in(scope, name)) {
+    redeclared(name_node, text);
+  }
   // Most declarations bind a name in one meaning that is new in its scope: one probe settles
   // them.
   uint32_t meanings = flags & kMeaningMask;
@@ -102,6 +116,11 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::str
     }
   }
   uint32_t symbol = syntax::kNoSymbol;
+  if (ScopeBinding *binding = find_binding(scope, name, Meaning::Value);
+      binding != nullptr && !binding->web_compat && (flags & kSymbolValue)) {
+    if (lexical_clash(scope, symbol_flags_[binding->symbol], flags))
+      redeclared(name_node, text);
+  }
   for (Meaning meaning : kMeanings) {
     if (!(flags & meaning_flag(meaning)))
       continue;
@@ -164,10 +183,50 @@ bool ScopeBuilder::claim_slot(uint32_t scope, uint32_t name, Meaning meaning, ui
   return true;
 }
 
+// Redeclarations that declare() merges for the language's var-like kinds but the language
+// forbids where they stand: a catch parameter named twice; in JavaScript, a block function
+// beside a catch parameter or another function (only two plain functions of sloppy code may
+// share a block), and at a module's top level, where functions are lexical, a function beside
+// a var or another function. TypeScript's overloads and ambient declarations repeat names.
+bool ScopeBuilder::lexical_clash(uint32_t scope, uint32_t existing, uint32_t added) const {
+  if (added & existing & kSymbolCatchParameter)
+    return true;
+  if (kind_.is_typescript() || ((existing | added) & kSymbolAmbient))
+    return false;
+  bool block = !(scopes_[scope].flags & kScopeVarBoundary);
+  if (block && (added & kSymbolFunction)) {
+    bool shared = added & existing & kSymbolSloppyBlockFunction;
+    return !shared && (existing & (kSymbolFunction | kSymbolCatchParameter));
+  }
+  if (scope == module_scope_) {
+    return ((added & kSymbolFunction) && (existing & kVarLike)) ||
+           ((added & kVarLike) && (existing & kSymbolFunction));
+  }
+  return false;
+}
+
+// A `var` inside blocks is bound in the function, but each block it is declared in keeps a
+// mark of the name, which no lexical declaration of that block may share.
+void ScopeBuilder::pass_var_through_blocks(syntax::BindingIdentifier *id, uint32_t var_scope) {
+  uint32_t name = names_.intern(id->name);
+  for (uint32_t s = current_; s != var_scope && s != kNoScope; s = scopes_[s].parent) {
+    ScopeBinding *binding = find_binding(s, name, Meaning::Value);
+    if (binding != nullptr && !id->ambient) {
+      uint32_t existing = symbol_flags_[binding->symbol];
+      if ((existing & block_lexical_) && !(existing & kSymbolAmbient)) {
+        redeclared(id, id->name);
+        return;
+      }
+    }
+    bindings_.insert(BindingTable::key(s, name, Meaning::VarDeclared), 0);
+  }
+}
+
 // A function declared in a block of sloppy code is also var-bound in the enclosing function
 // when that cannot clash with a lexical declaration, so calls after the block reach it.
-void ScopeBuilder::declare_block_function(syntax::BindingIdentifier *id) {
-  uint32_t symbol = declare(current_, id, kSymbolFunction | kSymbolValue);
+void ScopeBuilder::declare_block_function(syntax::BindingIdentifier *id, bool plain) {
+  uint32_t sloppy_plain = plain && !strict() ? kSymbolSloppyBlockFunction : 0u;
+  uint32_t symbol = declare(current_, id, kSymbolFunction | kSymbolValue | sloppy_plain);
   if (strict())
     return;
   uint32_t name = names_.intern(id->name);
@@ -191,6 +250,8 @@ void ScopeBuilder::declare_pattern(syntax::Node *pattern, uint32_t scope, uint32
   using namespace syntax;
   switch (pattern->kind) {
   case NodeKind::BindingIdentifier:
+    if ((flags & kSymbolVar) && scope != current_)
+      pass_var_through_blocks(static_cast<BindingIdentifier *>(pattern), scope);
     declare(scope, static_cast<BindingIdentifier *>(pattern), flags);
     break;
   case NodeKind::ObjectPattern:

@@ -46,7 +46,8 @@ constexpr std::array<Action, 256> make_actions() {
                         NodeKind::TSInferType,
                         NodeKind::TSMappedType,
                         NodeKind::TSTypeParameter,
-                        NodeKind::TSQualifiedName}) {
+                        NodeKind::TSQualifiedName,
+                        NodeKind::IfStatement}) {
     actions[static_cast<uint8_t>(kind)] = Action::Special;
   }
   for (NodeKind kind :
@@ -246,7 +247,11 @@ void ScopeBuilder::run(Program &program) {
       has_use_strict(source_, program.body)) {
     flags |= kScopeStrict;
   }
-  push_scope(flags);
+  block_lexical_ = kSymbolLet | kSymbolConst | kSymbolUsing | kSymbolClass |
+                   (kind_.is_typescript() ? 0u : uint32_t(kSymbolFunction));
+  uint32_t top = push_scope(flags);
+  if (program.is_module || kind_.module_kind == ModuleKind::Module)
+    module_scope_ = top;
   visit_statements(program.body);
   pop_scope();
   // What is left are globals, whose slot already says kNoSymbol.
@@ -368,6 +373,9 @@ void ScopeBuilder::visit_statements(const NodeList &body) {
   case NodeKind::SwitchStatement:
     visit_switch(static_cast<SwitchStatement *>(node));
     break;
+  case NodeKind::IfStatement:
+    visit_if(static_cast<IfStatement *>(node));
+    break;
   case NodeKind::CatchClause:
     visit_catch(static_cast<CatchClause *>(node));
     break;
@@ -485,6 +493,23 @@ void ScopeBuilder::visit_for_head(Node *node, Node *head) {
   pop_scope();
 }
 
+// A function that is the body of `if` (sloppy code's legacy grammar) stands in a block of its
+// own, so it clashes with no declaration of the enclosing block.
+void ScopeBuilder::visit_if(IfStatement *node) {
+  visit(node->test);
+  for (Node *branch : {node->consequent, node->alternate}) {
+    if (branch == nullptr)
+      continue;
+    if (!branch->is<Function>()) {
+      visit(branch);
+      continue;
+    }
+    push_scope(0);
+    visit(branch);
+    pop_scope();
+  }
+}
+
 void ScopeBuilder::visit_switch(SwitchStatement *node) {
   visit(node->discriminant);
   push_scope(0); // all cases share one block
@@ -493,13 +518,15 @@ void ScopeBuilder::visit_switch(SwitchStatement *node) {
   pop_scope();
 }
 
+// The parameter and the body share one scope: the body may not declare a parameter's name
+// lexically (`catch (e) { let e; }`), though `var e` may stand there.
 void ScopeBuilder::visit_catch(CatchClause *node) {
   push_scope(0);
   if (node->param != nullptr) {
     declare_pattern(node->param, current_, kSymbolCatchParameter | kSymbolValue);
   }
   visit_opt(node->param_type);
-  visit_block(node->body);
+  visit_statements(node->body->body);
   pop_scope();
 }
 
@@ -542,7 +569,7 @@ void ScopeBuilder::visit_function(Function *node) {
     if (scopes_[current_].flags & kScopeVarBoundary) {
       declare(current_, node->id, kSymbolFunction | kSymbolValue);
     } else {
-      declare_block_function(node->id);
+      declare_block_function(node->id, !node->is_async && !node->is_generator);
     }
     visit_function_scope(node);
     return;

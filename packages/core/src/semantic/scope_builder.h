@@ -97,7 +97,13 @@ private:
   bool claim_slot(uint32_t scope, uint32_t name, Meaning meaning, uint32_t flags, uint32_t symbol,
                   uint32_t offset, std::string_view text);
   uint32_t new_symbol(uint32_t scope, uint32_t offset, uint32_t flags);
-  void declare_block_function(syntax::BindingIdentifier *id);
+  void declare_block_function(syntax::BindingIdentifier *id, bool plain);
+  void pass_var_through_blocks(syntax::BindingIdentifier *id, uint32_t var_scope);
+  bool lexical_clash(uint32_t scope, uint32_t existing, uint32_t added) const;
+  bool var_declared_in(uint32_t scope, uint32_t name) const;
+  void redeclared(const syntax::Node *name_node, std::string_view text) {
+    redeclarations_.push_back(Redeclaration{name_node->start, text});
+  }
   void declare_pattern(syntax::Node *pattern, uint32_t scope, uint32_t flags);
   void declare_parameters(const syntax::List<syntax::FormalParameter> &params);
 
@@ -118,6 +124,7 @@ private:
   void visit_special(syntax::Node *node);
   void visit_block(syntax::BlockStatement *block);
   void visit_for_head(syntax::Node *node, syntax::Node *head);
+  void visit_if(syntax::IfStatement *node);
   void visit_switch(syntax::SwitchStatement *node);
   void visit_catch(syntax::CatchClause *node);
   void visit_variable_declaration(syntax::VariableDeclaration *node);
@@ -165,7 +172,9 @@ private:
   ArenaVector<uint32_t> symbol_scope_;
   std::vector<Redeclaration> redeclarations_;
   uint32_t current_ = kNoScope;
-  uint32_t infer_scope_ = kNoScope; // where `infer X` declares: the innermost conditional type
+  uint32_t module_scope_ = kNoScope; // the top scope of a module, whose functions are lexical
+  uint32_t block_lexical_ = 0;       // the symbol kinds that a block binds lexically
+  uint32_t infer_scope_ = kNoScope;  // where `infer X` declares: the innermost conditional type
 };
 
 } // namespace vorn::semantic

@@ -42,6 +42,8 @@ enum SymbolFlag : uint32_t {
   kSymbolClassName = 1u << 17,      // the own name of a class expression
   kSymbolTypeOnlyImport = 1u << 18, // `import type`, `import { type x }`
   kSymbolAmbient = 1u << 19,        // a .d.ts file or `declare`: only describes a value
+  // A plain function declared in a block of sloppy code, which another such may redeclare.
+  kSymbolSloppyBlockFunction = 1u << 20,
   // Meanings: a value reference only resolves to value symbols, a type reference only to
   // type symbols, the left of a dotted type name (`N.T`) only to namespace symbols
   // (namespaces, enums, imports).

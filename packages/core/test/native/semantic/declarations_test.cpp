@@ -77,6 +77,18 @@ const SourceCase kValid[] = {
     {"ambient_namespace_members", Lang::Ts,
      "export declare namespace N { let a: number; class a {} }"},
     {"declaration_file_pairs", Lang::Dts, "export let a: number; export class a {} var b; let b;"},
+    // A var leaves a mark only in the blocks it is declared in; a catch parameter may be
+    // redeclared by var; two plain functions of sloppy code may share a block.
+    {"var_beside_blocks", Lang::Script, "{ let a; } var a; for (var b;;) { let c; } { var c; }"},
+    {"var_in_catch", Lang::Script, "try {} catch (a) { var a; { let a; } }"},
+    {"sloppy_block_functions", Lang::Script,
+     "{ function a() {} function a() {} } switch (x) { case 1: function b() {} default: "
+     "function b() {} }"},
+    {"script_function_and_var", Lang::Script, "var a; function a() {} function a() {}"},
+    {"typescript_block_overloads", Lang::Ts, "{ var a; function a(): void; function a() {} }"},
+    // A function as the body of `if` stands in a block of its own.
+    {"if_function_in_its_own_block", Lang::Script,
+     "try {} catch (a) { if (x) function a() {} } { let b; if (x) function b() {} }"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, ValidRedeclaration, ::testing::ValuesIn(kValid),
@@ -126,6 +138,39 @@ const ErrorCase kInvalid[] = {
     {"let_twice_in_a_declared_function_body", Lang::Ts,
      "declare const x: 1; function f() { let a; let a; }",
      "1:47: Identifier 'a' has already been declared"},
+    // A block that a var is declared in, directly or in a nested block, binds the name lexically
+    // nowhere, before or after the var.
+    {"var_then_let_in_block", Lang::Script, "{ var a; let a; }",
+     "1:14: Identifier 'a' has already been declared"},
+    {"let_then_nested_var", Lang::Script, "{ let a; { var a; } }",
+     "1:16: Identifier 'a' has already been declared"},
+    {"for_head_then_var", Lang::Script, "for (const a = 1;;) { var a; }",
+     "1:27: Identifier 'a' has already been declared"},
+    {"switch_case_then_var", Lang::Script, "switch (1) { case 2: let a; default: var a; }",
+     "1:42: Identifier 'a' has already been declared"},
+    {"var_then_block_function", Lang::Script, "{ var a; function a() {} }",
+     "1:19: Identifier 'a' has already been declared"},
+    {"var_then_let_in_typescript", Lang::Ts, "{ var a; let a; }",
+     "1:14: Identifier 'a' has already been declared"},
+    // Catch parameters: each name once, and none declared lexically by the body.
+    {"catch_parameter_twice", Lang::Script, "try {} catch ({ a, b: [a] }) {}",
+     "1:24: Identifier 'a' has already been declared"},
+    {"catch_parameter_then_let", Lang::Script, "try {} catch (a) { let a; }",
+     "1:24: Identifier 'a' has already been declared"},
+    {"catch_parameter_then_function", Lang::Script, "try {} catch (a) { function a() {} }",
+     "1:29: Identifier 'a' has already been declared"},
+    // Block functions share a name only when both are plain functions of sloppy code.
+    {"block_generator_twice", Lang::Script, "{ function a() {} function* a() {} }",
+     "1:29: Identifier 'a' has already been declared"},
+    {"strict_block_functions", Lang::Script, "'use strict'; { function a() {} function a() {} }",
+     "1:42: Identifier 'a' has already been declared"},
+    // A module's top-level functions are lexical.
+    {"module_var_then_function", Lang::Module, "var a; function a() {}",
+     "1:17: Identifier 'a' has already been declared"},
+    {"module_function_then_var", Lang::Module, "export function a() {} export var a;",
+     "1:35: Identifier 'a' has already been declared"},
+    {"module_function_twice", Lang::Module, "function a() {} function a() {}",
+     "1:26: Identifier 'a' has already been declared"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),

@@ -77,6 +77,11 @@ const constructs = [
   'T let x: if.X;', 'T import x = a.if;', 'T interface I extends if.X {}',
   // A labelled function only where a declaration may stand.
   'if (a) b: function f() {}', 'for (;;) b: c: function f() {}', 'while (a) b: { function f() {} }',
+  // Redeclarations through blocks and catch clauses (the pairs below cover one scope each).
+  '{ var a; let a; }', '{ let a; { var a; } }', 'for (const a of b) { var a; }',
+  'switch (x) { case 1: let a; default: var a; }', 'try {} catch ([a, a]) {}',
+  'try {} catch (a) { let a; }', 'try {} catch (a) { var a; if (x) function a() {} }',
+  '{ function a() {} function* a() {} }', '{ function a() {} function a() {} }',
 ];
 
 // Wrappers: each `@` is replaced by the construct.
