@@ -17,7 +17,8 @@ const source = (...keys) =>
   keys.map((key) => `t(${JSON.stringify(key)});\n`).join('');
 
 // A watch whose outcomes (keys, or 'error: ' and the message) collect in `outcomes`;
-// `next(predicate)` waits for the first outcome from now on that satisfies it.
+// `next(predicate, what, from)` waits for the first outcome that satisfies it, from index
+// `from` on (by default, from now on).
 function watched(patterns, options = {}) {
   const outcomes = [];
   let waiter = null;
@@ -33,8 +34,10 @@ function watched(patterns, options = {}) {
     onResult: (result) => push(result.translationKeys),
     onError: (error) => push(`error: ${error.message}`),
   });
-  const next = (predicate = () => true, what = 'an outcome') =>
+  const next = (predicate = () => true, what = 'an outcome', from = outcomes.length) =>
     new Promise((resolve, reject) => {
+      const seen = outcomes.slice(from).find(predicate);
+      if (seen !== undefined) return resolve(seen);
       const timer = setTimeout(
         () => reject(new Error(`no ${what} within 60 s; seen ${JSON.stringify(outcomes)}`)),
         60000,
@@ -92,7 +95,7 @@ for (const recursive of [true, false]) {
   });
 }
 
-test('a burst of changes makes one run, and a change during a run one more', async () => {
+test('a burst of changes makes one run', async () => {
   const root = makeTree({ 'a.ts': source('start') });
   // A long debounce makes the burst certain to fall into one window on a loaded machine.
   const w = watched([path.join(root, '*.ts')], { debounceMs: 1000 });
@@ -107,6 +110,29 @@ test('a burst of changes makes one run, and a change during a run one more', asy
     writeFileSync(path.join(root, 'a.ts'), source('end'));
     await w.keys(expected.filter((k) => k !== 'start').concat('end').sort());
     assert.equal(w.outcomes.length - before, 2, JSON.stringify(w.outcomes.slice(before)));
+  } finally {
+    w.close();
+    removeTree(root);
+  }
+});
+
+test('changes made while runs are going are not lost', async () => {
+  // Enough files that a run takes a while, a short debounce and saves in quick succession: some
+  // saves land during a run, and the last result must still hold every one of them.
+  const files = {};
+  for (let i = 0; i < 6000; i += 1) files[`bulk/f${i}.ts`] = source(`bulk ${i % 5}`);
+  const root = makeTree(files);
+  const w = watched([path.join(root, '**', '*.ts')], { debounceMs: 5 });
+  try {
+    await w.next();
+    const from = w.outcomes.length;
+    const saved = [];
+    for (let i = 0; i < 10; i += 1) {
+      saved.push(`saved ${i}`);
+      writeFileSync(path.join(root, `s${i}.ts`), source(`saved ${i}`));
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    await w.next((o) => Array.isArray(o) && saved.every((key) => o.includes(key)), 'every save', from);
   } finally {
     w.close();
     removeTree(root);
