@@ -254,7 +254,12 @@ void ScopeBuilder::run(Program &program) {
     module_scope_ = top;
   visit_statements(program.body);
   pop_scope();
-  // What is left are globals, whose slot already says kNoSymbol.
+  // What is left are globals, whose slot already says kNoSymbol. A module exports only what it
+  // declares (TypeScript may export what an ambient declaration elsewhere describes).
+  for (IdentifierReference *ref : exported_locals_) {
+    if (ref->symbol == kNoSymbol)
+      redeclarations_.push_back(Redeclaration{ref->start, ref->name, true});
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,6 +692,8 @@ void ScopeBuilder::visit_export_named(ExportNamedDeclaration *node) {
   for (ExportSpecifier *specifier : node->specifiers) {
     if (auto *ref = specifier->local->as<IdentifierReference>()) {
       add_reference(ref, RefMeaning::Any);
+      if (current_ == module_scope_ && !kind_.is_typescript())
+        exported_locals_.push_back(ref);
     }
   }
 }

@@ -70,9 +70,11 @@ private:
     uint32_t previous; // the next older unresolved reference of the same name
     RefMeaning meaning;
   };
+  // A name declared twice, or (with `undefined_export`) exported but declared nowhere.
   struct Redeclaration {
     uint32_t offset;
     std::string_view name;
+    bool undefined_export = false;
   };
 
   // scopes and resolution
@@ -171,6 +173,7 @@ private:
   ArenaVector<uint32_t> symbol_offset_;
   ArenaVector<uint32_t> symbol_scope_;
   std::vector<Redeclaration> redeclarations_;
+  std::vector<syntax::IdentifierReference *> exported_locals_; // `export { a }` of a module
   uint32_t current_ = kNoScope;
   uint32_t module_scope_ = kNoScope; // the top scope of a module, whose functions are lexical
   uint32_t block_lexical_ = 0;       // the symbol kinds that a block binds lexically

@@ -44,8 +44,11 @@ std::vector<std::string> ScopeBuilder::take_errors() const {
       }
     }
     size_t column = redeclaration.offset - line_start + 1;
-    errors[index] = std::to_string(line) + ":" + std::to_string(column) + ": Identifier '" +
-                    std::string(redeclaration.name) + "' has already been declared";
+    std::string position = std::to_string(line) + ":" + std::to_string(column) + ": ";
+    std::string name(redeclaration.name);
+    errors[index] = redeclaration.undefined_export
+                        ? position + "Export '" + name + "' is not defined"
+                        : position + "Identifier '" + name + "' has already been declared";
   }
   return errors;
 }

@@ -1,6 +1,8 @@
 // Import and export declarations of every form, import attributes, and the TypeScript forms
 // that start with `import` or `export` (type-only imports and exports are read here; `import x
 // =`, `export =`, `export as namespace` and exported TypeScript declarations are dispatched).
+#include <algorithm>
+
 #include "syntax/parser_impl.h"
 
 namespace vorn::syntax {
@@ -431,6 +433,11 @@ Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_on
         error_at(specifier->local->start, "A string export name needs a 'from' clause");
         return decl;
       }
+      if (!typescript_ && is_reserved_word(keyword_kind(name->name))) {
+        error_at(name->start, "'" + std::string(name->name) +
+                                  "' is a reserved word and cannot be exported without 'from'");
+        return decl;
+      }
       auto *ref = make<IdentifierReference>(name->start);
       ref->name = name->name;
       ref->end = name->end;
@@ -441,6 +448,69 @@ Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_on
   }
   semicolon();
   return finish(decl);
+}
+
+namespace {
+
+struct ExportedName {
+  std::string_view name;
+  uint32_t offset;
+};
+
+void add_exported(Node *name, std::vector<ExportedName> &out) {
+  if (auto *id = name->as<IdentifierName>())
+    out.push_back({id->name, id->start});
+  else if (auto *string = name->as<StringLiteral>())
+    out.push_back({string->value, string->start});
+}
+
+void add_declared(Node *declaration, std::vector<ExportedName> &out) {
+  std::vector<BindingIdentifier *> names;
+  if (auto *fn = declaration->as<Function>()) {
+    if (fn->id != nullptr)
+      names.push_back(fn->id);
+  } else if (auto *cls = declaration->as<Class>()) {
+    if (cls->id != nullptr)
+      names.push_back(cls->id);
+  } else if (auto *variables = declaration->as<VariableDeclaration>()) {
+    for (VariableDeclarator *declarator : variables->declarations)
+      collect_bound_names(declarator->id, names);
+  }
+  for (BindingIdentifier *id : names)
+    out.push_back({id->name, id->start});
+}
+
+} // namespace
+
+// A module exports each name once. TypeScript repeats exported names (overloads, a type and a
+// value of one name), which its checker judges.
+void Parser::check_exported_names(const NodeList &body) {
+  std::vector<ExportedName> names;
+  for (Node *statement : body) {
+    if (auto *named = statement->as<ExportNamedDeclaration>()) {
+      if (named->declaration != nullptr)
+        add_declared(named->declaration, names);
+      for (ExportSpecifier *specifier : named->specifiers)
+        add_exported(specifier->exported, names);
+    } else if (statement->is<ExportDefaultDeclaration>()) {
+      names.push_back({"default", statement->start});
+    } else if (auto *all = statement->as<ExportAllDeclaration>()) {
+      if (all->exported != nullptr)
+        add_exported(all->exported, names);
+    }
+  }
+  std::stable_sort(names.begin(), names.end(), [](const ExportedName &a, const ExportedName &b) {
+    return a.name != b.name ? a.name < b.name : a.offset < b.offset;
+  });
+  const ExportedName *duplicate = nullptr;
+  for (size_t i = 1; i < names.size(); ++i) {
+    if (names[i].name == names[i - 1].name &&
+        (duplicate == nullptr || names[i].offset < duplicate->offset)) {
+      duplicate = &names[i];
+    }
+  }
+  if (duplicate != nullptr)
+    error_at(duplicate->offset, "Duplicate export '" + std::string(duplicate->name) + "'");
 }
 
 } // namespace vorn::syntax

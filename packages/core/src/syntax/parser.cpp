@@ -232,6 +232,8 @@ Program *Parser::parse_program() {
     list_push(parse_statement_list_item());
   }
   program->body = node_list_from(mark);
+  if (saw_module_syntax_ && !typescript_ && !failed_)
+    check_exported_names(program->body);
   program->end = static_cast<uint32_t>(source_.size());
   return program;
 }

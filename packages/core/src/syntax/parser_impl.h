@@ -589,6 +589,7 @@ private:
   Node *parse_export_all(uint32_t start, bool is_type);
   Node *parse_export_default(uint32_t start, List<Decorator> decorators);
   Node *parse_exported_declaration(uint32_t start, List<Decorator> decorators);
+  void check_exported_names(const NodeList &body);
 
   friend class Nesting;
   friend class ContextScope;

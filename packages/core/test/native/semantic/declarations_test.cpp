@@ -85,6 +85,9 @@ const SourceCase kValid[] = {
      "{ function a() {} function a() {} } switch (x) { case 1: function b() {} default: "
      "function b() {} }"},
     {"script_function_and_var", Lang::Script, "var a; function a() {} function a() {}"},
+    {"exports_of_declared_names", Lang::Module,
+     "export {a, b, c, d as default}; var a; function b() {} import c from 'm'; { var d; }"},
+    {"typescript_export_of_an_outside_name", Lang::Ts, "export {a};"},
     {"typescript_block_overloads", Lang::Ts, "{ var a; function a(): void; function a() {} }"},
     // A function as the body of `if` stands in a block of its own.
     {"if_function_in_its_own_block", Lang::Script,
@@ -167,10 +170,15 @@ const ErrorCase kInvalid[] = {
     // A module's top-level functions are lexical.
     {"module_var_then_function", Lang::Module, "var a; function a() {}",
      "1:17: Identifier 'a' has already been declared"},
-    {"module_function_then_var", Lang::Module, "export function a() {} export var a;",
-     "1:35: Identifier 'a' has already been declared"},
+    {"module_function_then_var", Lang::Module, "export function a() {} var a;",
+     "1:28: Identifier 'a' has already been declared"},
     {"module_function_twice", Lang::Module, "function a() {} function a() {}",
      "1:26: Identifier 'a' has already been declared"},
+    // A module exports only names it declares at its top level.
+    {"export_of_a_global", Lang::Module, "export {a as b}; var b;",
+     "1:9: Export 'a' is not defined"},
+    {"export_of_a_block_name", Lang::Module, "export {x}; { let x; }",
+     "1:9: Export 'x' is not defined"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, InvalidRedeclaration, ::testing::ValuesIn(kInvalid),

@@ -139,5 +139,27 @@ const Case kLabelledFunctions[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LabelledFunctions, EarlyErrors, ::testing::ValuesIn(kLabelledFunctions));
 
+constexpr const char *kDuplicateExport = "Duplicate export";
+
+// A module exports each name once, whichever form exports it; a local exported without `from`
+// is a reference, never a reserved word. TypeScript repeats exported names (overloads).
+const Case kExportedNames[] = {
+    {Kind::Mjs, "export var a; export var a;", kDuplicateExport},
+    {Kind::Mjs, "export {a}; export function a() {}", kDuplicateExport},
+    {Kind::Mjs, "export let a; let b; export {b as a};", kDuplicateExport},
+    {Kind::Mjs, "var a; export {a as 'x'}; export {a as x};", kDuplicateExport},
+    {Kind::Mjs, "export * as a from 'm'; export class a {}", kDuplicateExport},
+    {Kind::Mjs, "export default 1; export default function f() {}", kDuplicateExport},
+    {Kind::Mjs, "var a; export default class {} export {a as default};", kDuplicateExport},
+    {Kind::Js, "export const [a, {b: a}] = c;", kDuplicateExport},
+    {Kind::Mjs, "var a, b; export {a as b, b as a}; export * from 'm'; export * from 'n';",
+     nullptr},
+    {Kind::Mjs, "export {default, if} from 'm'; export {default as x} from 'n';", nullptr},
+    {Kind::Ts, "export function f(): void; export function f() {} export type T = 1;", nullptr},
+    {Kind::Mjs, "export { default }", "reserved word"},
+    {Kind::Mjs, "export { if as x }", "reserved word"},
+};
+INSTANTIATE_TEST_SUITE_P(ExportedNames, EarlyErrors, ::testing::ValuesIn(kExportedNames));
+
 } // namespace
 } // namespace vorn::syntax::testing

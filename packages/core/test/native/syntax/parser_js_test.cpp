@@ -139,7 +139,7 @@ const Case kModules[] = {
     {Kind::Mjs, "export var a; export let b; export const c = 1; export function d() {}"},
     {Kind::Mjs, "export class E {} export async function f() {} export { a, b as g, c as 'h i' };"},
     {Kind::Mjs, "export * from 'm'; export * as ns from 'm'; export * as 'x y' from 'm';"},
-    {Kind::Mjs, "export { default } from 'm'; export { 'a' as b, c as default } from 'm';"},
+    {Kind::Mjs, "export { default } from 'm'; export { 'a' as b, c as d } from 'm';"},
     {Kind::Mjs, "export default function () {} "},
     {Kind::Mjs, "export default async function f() {}"},
     {Kind::Mjs, "export default class {}"},

@@ -82,6 +82,9 @@ const constructs = [
   'switch (x) { case 1: let a; default: var a; }', 'try {} catch ([a, a]) {}',
   'try {} catch (a) { let a; }', 'try {} catch (a) { var a; if (x) function a() {} }',
   '{ function a() {} function* a() {} }', '{ function a() {} function a() {} }',
+  // A module exports each name once, and only names it declares.
+  'export var a; export { a };', 'export default 1; export { b as default }; var b;',
+  'export { undeclared };', 'export { if };', 'export { if } from "m";',
 ];
 
 // Wrappers: each `@` is replaced by the construct.
