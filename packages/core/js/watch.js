@@ -1,10 +1,10 @@
 'use strict';
 // watch(patterns, { onResult, onError }): runs compile, then again whenever something changes
 // below the patterns' base directories. Events are debounced; an event during a run queues one
-// more run. Each base directory is watched with a recursive fs.watch (a watcher per directory
-// where the platform has no recursive one). fs.watch says nothing when the watched directory
-// itself goes away or is replaced, so each base directory is also checked by a cheap stat every
-// `pollMs`: one that vanished is dropped until it comes back, then watched again and compiled.
+// more run. Each base directory is watched as a whole tree (see watchTree). fs.watch says
+// nothing when the watched directory itself goes away or is replaced, so each base directory is
+// also checked by a cheap stat every `pollMs`: one that vanished is dropped until it comes back,
+// then watched again and compiled.
 const fs = require('node:fs');
 const path = require('node:path');
 const { compile } = require('./compile.js');
@@ -27,34 +27,33 @@ function baseDirs(patterns) {
   return [...new Set(patterns.map(baseDir))];
 }
 
-// Watches each directory of a tree on its own, for platforms without recursive fs.watch: a new
-// directory gets a watcher when an event names it, a vanished one loses its watcher.
+// Watches each directory of a tree on its own: a new directory gets a watcher when an event names
+// it, a vanished one loses its watcher. Directories are listed asynchronously, so that a large
+// tree does not hold up the event loop.
 class DirectoryTreeWatcher {
   constructor(root, onChange, onError) {
     this.onChange = onChange;
     this.onError = onError;
     this.watchers = new Map();
+    this.closed = false;
     this.add(root, true);
   }
 
   add(dir, isRoot = false) {
-    if (this.watchers.has(dir)) return;
+    if (this.closed || this.watchers.has(dir)) return;
     let watcher;
     try {
       watcher = fs.watch(dir, (event, name) => this.changed(dir, name));
     } catch (error) {
       if (isRoot) throw error;
-      return; // gone again before it could be watched; its parent's event covers it
+      return; // gone again before it could be watched: its parent's event covers it
     }
     watcher.on('error', (error) => this.failed(dir, error));
     this.watchers.set(dir, watcher);
-    let entries = [];
-    try {
-      entries = fs.readdirSync(dir, { withFileTypes: true });
-    } catch {
-      // vanished while being listed: the next event removes it
-    }
-    for (const entry of entries) if (entry.isDirectory()) this.add(path.join(dir, entry.name));
+    fs.readdir(dir, { withFileTypes: true }, (error, entries) => {
+      if (error || this.watchers.get(dir) !== watcher) return;
+      for (const entry of entries) if (entry.isDirectory()) this.add(path.join(dir, entry.name));
+    });
   }
 
   changed(dir, name) {
@@ -62,11 +61,13 @@ class DirectoryTreeWatcher {
       const child = path.join(dir, String(name));
       const stat = fs.lstatSync(child, { throwIfNoEntry: false });
       if (stat && stat.isDirectory()) this.add(child);
-      else this.removeTree(child);
+      else if (this.watchers.has(child)) this.removeTree(child);
     }
     this.onChange();
   }
 
+  // A directory removed below the root ends its watcher with an error on some systems; the
+  // event of its parent has already said that it changed.
   failed(dir, error) {
     this.removeTree(dir);
     if (error.code !== 'ENOENT' && error.code !== 'EPERM') this.onError(error);
@@ -83,13 +84,21 @@ class DirectoryTreeWatcher {
   }
 
   close() {
+    this.closed = true;
     for (const watcher of this.watchers.values()) watcher.close();
     this.watchers.clear();
   }
 }
 
-// A watcher of the whole tree below `dir`; `recursive: false` forces a watcher per directory.
-function watchTree(dir, onChange, onError, { recursive = true } = {}) {
+// Node's recursive fs.watch is the system's own on macOS and Windows. On Linux Node builds it
+// from a watch on every file, set up synchronously (0.3 s of a blocked event loop and 20,000
+// inotify watches for a tree of 20,000 files) or lacks it (Node 18); a watch per directory sees
+// the same events for one inotify watch per directory.
+const systemRecursive = process.platform === 'darwin' || process.platform === 'win32';
+
+// A watcher of the whole tree below `dir`; `recursive` chooses between Node's recursive watcher
+// and one per directory, which also stands in where Node has no recursive one.
+function watchTree(dir, onChange, onError, { recursive = systemRecursive } = {}) {
   if (recursive) {
     let watcher;
     try {
@@ -123,7 +132,7 @@ class Watch {
     this.onError = options.onError;
     this.debounceMs = options.debounceMs ?? 50;
     this.pollMs = options.pollMs ?? 500;
-    this.recursive = options.recursive ?? true;
+    this.recursive = options.recursive;
     this.closed = false;
     this.running = false;
     this.again = false;
