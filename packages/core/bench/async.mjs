@@ -6,7 +6,8 @@
 //     to compileSync's time for the same tree;
 //   - watch: a file is rewritten with a new key and the time until onResult holds it is taken,
 //     --saves times, with the default debounce.
-// Usage: node bench/async.mjs [--files 20000] [--dir DIR --pattern '**/*.ts'] [--runs 5] [--saves 10]
+// Usage: node bench/async.mjs [--files 20000] [--dir DIR --pattern '**/*.ts'] [--runs 5]
+//        [--saves 10]
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -25,10 +26,12 @@ const option = (name, fallback) => {
 const runs = Number(option('--runs', 5));
 const saves = Number(option('--saves', 10));
 
+const rows = Array.from({ length: 40 }, (_, j) => `{ id: ${j}, name: "n${j}" }`).join(', ');
 const source = (i) =>
   "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n" +
-  `t("key ${i % 1000}");\nexport function C${i}() { return <p title="x">{t("in jsx ${i % 10}")}</p>; }\n` +
-  `export const data${i} = [${Array.from({ length: 40 }, (_, j) => `{ id: ${j}, name: "n${j}" }`).join(', ')}];\n`;
+  `t("key ${i % 1000}");\n` +
+  `export function C${i}() { return <p title="x">{t("in jsx ${i % 10}")}</p>; }\n` +
+  `export const data${i} = [${rows}];\n`;
 
 function generatedTree(count) {
   const root = mkdtempSync(path.join(os.tmpdir(), 'vorn-async-'));

@@ -46,7 +46,11 @@ function parseArguments(argv) {
     else if (name === '--help' || name === '-h') options.help = true;
     else if (name === '--format') [options.format, i] = valueOf(name, inline, i);
     else if (name === '--out') [options.out, i] = valueOf(name, inline, i);
-    else throw new UsageError(`unknown option ${argument} (use -- before a pattern that starts with -)`);
+    else {
+      throw new UsageError(
+        `unknown option ${argument} (use -- before a pattern that starts with -)`,
+      );
+    }
   }
   if (options.format !== 'text' && options.format !== 'github') {
     throw new UsageError(`unknown format ${options.format}: use text or github`);

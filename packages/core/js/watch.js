@@ -138,7 +138,15 @@ class Watch {
     this.again = false;
     this.timer = null;
     this.firstEvent = 0;
-    this.bases = baseDirs(patterns).map((dir) => ({ dir, id: null, seen: null, watcher: null, retry: false, failure: null }));
+    // id: the directory being watched; seen: the one the last run found (see identity).
+    this.bases = baseDirs(patterns).map((dir) => ({
+      dir,
+      id: null,
+      seen: null,
+      watcher: null,
+      retry: false,
+      failure: null,
+    }));
     for (const base of this.bases) this.check(base);
     this.poller = this.bases.length ? setInterval(() => this.poll(), this.pollMs) : null;
     this.run();

@@ -36,7 +36,9 @@ const cli = (args, cwd) => {
 test('flags, output and exit codes', () => {
   const root = makeTree({
     'ok/a.ts': source('y', 'x'),
-    'bad/b.ts': "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\nt(k);\n",
+    'bad/b.ts':
+      "import { useTranslations } from '@vorn-translate/react';\n" +
+      'const t = useTranslations();\nt(k);\n',
     'bad/c, 50%.txt': '',
   });
   // The walk spells the paths of found files in its own way on each platform.
@@ -45,6 +47,7 @@ test('flags, output and exit codes', () => {
   const odd = spelled('c, 50%.txt');
   const escaped = (text) => text.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
   const unknown = 'Unknown file extension: Please provide a valid file extension';
+  const oddFile = escaped(odd.replace('%', '%25').replace(',', '%2C'));
   // [arguments, exit code, stdout (string or RegExp), stderr (string or RegExp)]
   const cases = [
     [['ok/*.ts'], 0, 'x\ny\n', ''],
@@ -56,7 +59,7 @@ test('flags, output and exit codes', () => {
     [['--format', 'github', 'bad/b.ts'], 1,
       `::error file=${bad},line=3,col=3::translation key must be a static string\n`, ''],
     [['--format=github', '--json', 'bad/*.txt'], 1,
-      new RegExp(`^::error file=${escaped(odd.replace('%', '%25').replace(',', '%2C'))}::${unknown}`), ''],
+      new RegExp(`^::error file=${oddFile}::${unknown}`), ''],
     [['--format', 'text', 'missing/*.ts'], 1, '', /^IO error for operation on missing: /],
     [['--version'], 0, `${version}\n`, ''],
     [['--help'], 0, /^usage: vorn-translate/, ''],
@@ -100,7 +103,8 @@ test('--out writes atomically and only when the content changed', () => {
     // The file's directory cannot hold it: a usage error, and nothing is left behind.
     assert.equal(cli(['--out', out, 'src/*.ts'], root).status, 2);
     const file = path.join(root, 'keys.json');
-    assert.deepEqual(cli(['--json', '--out', file, 'src/*.ts'], root), { status: 0, stdout: '', stderr: '' });
+    const written = cli(['--json', '--out', file, 'src/*.ts'], root);
+    assert.deepEqual(written, { status: 0, stdout: '', stderr: '' });
     assert.equal(readFileSync(file, 'utf8'), '["a"]\n');
     const past = new Date('2001-02-03T04:05:06Z');
     utimesSync(file, past, past);
@@ -142,7 +146,9 @@ test(
     });
     let stderr = '';
     child.stderr.on('data', (chunk) => (stderr += chunk));
-    const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+    const exited = new Promise((resolve) => {
+      child.on('exit', (code, signal) => resolve({ code, signal }));
+    });
     const until = async (predicate, what) => {
       for (let waited = 0; !predicate(); waited += 50) {
         if (waited > 60000) throw new Error(`no ${what} within 60 s; stderr: ${stderr}`);

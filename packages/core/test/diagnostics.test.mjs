@@ -44,7 +44,7 @@ test('message lines parse into path, line, column and message', () => {
       at('a:1:2: b.ts', 30, 4, 'a message of a future analysis')],
     ['a.ts:0:4: not a position', at('a.ts:0:4', null, null, 'not a position')],
     ['a.ts:03:4: not a position either', at('a.ts:03:4', null, null, 'not a position either')],
-    ['dir/a.ts: some other text: with colons', at('dir/a.ts', null, null, 'some other text: with colons')],
+    ['dir/a.ts: other text: with colons', at('dir/a.ts', null, null, 'other text: with colons')],
     ['no separator at all', at(null, null, null, 'no separator at all')],
   ];
   for (const [line, expected] of cases) assert.deepEqual(parseDiagnostics(line), [expected], line);
@@ -67,7 +67,8 @@ test('each line of a message is one finding, in order', () => {
 test('errors of compileSync carry diagnostics beside the unchanged message', () => {
   const root = makeTree({
     'a: b c/keys.ts':
-      "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n  t(key);\n",
+      "import { useTranslations } from '@vorn-translate/react';\n" +
+      'const t = useTranslations();\n  t(key);\n',
     'a: b c/syntax.ts': '// @vorn-translate\nconst = ;\nlet a; let a;\n',
     'a: b c/notes.txt': '',
   });
@@ -93,7 +94,10 @@ test('errors of compileSync carry diagnostics beside the unchanged message', () 
     thrown.code = 'GenericFailure';
     const patterns = [];
     Object.defineProperty(patterns, 0, { get: () => { throw thrown; }, enumerable: true });
-    assert.throws(() => compileSync(patterns), (error) => error === thrown && !('diagnostics' in error));
+    assert.throws(
+      () => compileSync(patterns),
+      (error) => error === thrown && !('diagnostics' in error),
+    );
   } finally {
     removeTree(root);
   }

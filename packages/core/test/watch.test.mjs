@@ -132,7 +132,8 @@ test('changes made while runs are going are not lost', async () => {
       writeFileSync(path.join(root, `s${i}.ts`), source(`saved ${i}`));
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
-    await w.next((o) => Array.isArray(o) && saved.every((key) => o.includes(key)), 'every save', from);
+    const holdsAll = (o) => Array.isArray(o) && saved.every((key) => o.includes(key));
+    await w.next(holdsAll, 'every save', from);
   } finally {
     w.close();
     removeTree(root);
