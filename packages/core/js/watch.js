@@ -8,6 +8,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { compile } = require('./compile.js');
+const { readPatterns } = require('./native.js');
 
 // The directory that the native module walks for a pattern: its static prefix (up to the first
 // "*", "?", "[" or "{") up to the last "/", or the last "\" when there is no "/"; "." when there
@@ -20,11 +21,14 @@ function baseDir(pattern) {
   return cut < 0 ? '.' : prefix.slice(0, cut);
 }
 
-// The distinct base directories, or none when the patterns are no array of strings (the first
-// run then reports compile's argument error).
-function baseDirs(patterns) {
-  if (!Array.isArray(patterns) || !patterns.every((p) => typeof p === 'string')) return [];
-  return [...new Set(patterns.map(baseDir))];
+// The patterns as a list of strings taken once, or null when they are none (the first run then
+// reports compile's error for them, a getter's exception included).
+function patternStrings(patterns) {
+  try {
+    return readPatterns(patterns).strings ?? null;
+  } catch {
+    return null;
+  }
 }
 
 // Watches each directory of a tree on its own: a new directory gets a watcher when an event names
@@ -127,7 +131,8 @@ function identity(dir) {
 
 class Watch {
   constructor(patterns, options) {
-    this.patterns = patterns;
+    const strings = patternStrings(patterns);
+    this.patterns = strings ?? patterns;
     this.onResult = options.onResult;
     this.onError = options.onError;
     this.debounceMs = options.debounceMs ?? 50;
@@ -139,7 +144,7 @@ class Watch {
     this.timer = null;
     this.firstEvent = 0;
     // id: the directory being watched; seen: the one the last run found (see identity).
-    this.bases = baseDirs(patterns).map((dir) => ({
+    this.bases = [...new Set((strings ?? []).map(baseDir))].map((dir) => ({
       dir,
       id: null,
       seen: null,
