@@ -20,6 +20,36 @@ bool is_parameter_modifier(TokenKind k) {
 
 bool Parser::not_arrow_at(uint32_t offset) const { return not_arrow_.count(offset) != 0; }
 
+// An arrow's parameters hold no `yield` or `await` expression, even where the enclosing
+// function would take one; in an async arrow's parameters `await` is no name either (computed
+// keys and defaults included), as in its body. The same text may still be a parenthesized
+// expression or a call, so the first such use is noted, and reported once `=>` follows.
+void Parser::enter_arrow_parameters(bool is_async) {
+  ctx_.in_arrow_parameters = true;
+  ctx_.in_async_arrow_parameters = ctx_.in_async_arrow_parameters || is_async;
+  arrow_parameter_error_at_ = UINT32_MAX;
+}
+
+void Parser::note_arrow_parameter_error(uint32_t offset, const char *message) {
+  if (arrow_parameter_error_at_ == UINT32_MAX) {
+    arrow_parameter_error_at_ = offset;
+    arrow_parameter_error_ = message;
+  }
+}
+
+// After an arrow's parameters: reports what they held that no parameter may, and gives the
+// enclosing parameter list back its own note.
+bool Parser::check_arrow_parameters(uint32_t outer_at, const char *outer_message) {
+  uint32_t at = arrow_parameter_error_at_;
+  const char *message = arrow_parameter_error_;
+  arrow_parameter_error_at_ = outer_at;
+  arrow_parameter_error_ = outer_message;
+  if (at == UINT32_MAX)
+    return true;
+  error_at(at, message);
+  return false;
+}
+
 // Only a failure inside an enclosing speculation can be retried (when that one fails too and
 // its text is parsed again), so only those are remembered.
 void Parser::remember_not_arrow(uint32_t offset) {
@@ -118,9 +148,12 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
     advance();
   auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
+  uint32_t outer_at = arrow_parameter_error_at_;
+  const char *outer_message = arrow_parameter_error_;
   {
     ContextScope scope(*this);
     ctx_.in_conditional_consequent = false;
+    enter_arrow_parameters(is_async);
     ParamList params = parse_formal_parameters();
     arrow->params = params.params;
     if (typescript_)
@@ -128,6 +161,8 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
   }
   bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
   if (!head_ok) {
+    arrow_parameter_error_at_ = outer_at;
+    arrow_parameter_error_ = outer_message;
     if (speculative) {
       end_speculation();
       rewind(saved);
@@ -143,6 +178,8 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
       speculative && arrow->return_type != nullptr && ctx_.in_conditional_consequent;
   if (speculative && !speculate_body)
     end_speculation();
+  if (!check_arrow_parameters(outer_at, outer_message) && !speculate_body)
+    return arrow;
   parse_arrow_body(arrow, speculate_body);
   if (speculate_body) {
     bool ok = !failed_ && at(TokenKind::Colon);
@@ -194,9 +231,12 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
     advance();
   auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
+  uint32_t outer_at = arrow_parameter_error_at_;
+  const char *outer_message = arrow_parameter_error_;
   {
     ContextScope scope(*this);
     ctx_.in_conditional_consequent = false;
+    enter_arrow_parameters(is_async);
     arrow->type_parameters = parse_type_parameters_opt();
     if (!at(TokenKind::LParen)) {
       error_expected("'('");
@@ -210,6 +250,8 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
   if (!surely)
     end_speculation();
   if (!head_ok) {
+    arrow_parameter_error_at_ = outer_at;
+    arrow_parameter_error_ = outer_message;
     if (!surely) {
       rewind(saved);
       remember_not_arrow(start);
@@ -218,6 +260,8 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
     error_expected("'=>'");
     return arrow;
   }
+  if (!check_arrow_parameters(outer_at, outer_message))
+    return arrow;
   return parse_arrow_body(arrow, false);
 }
 
@@ -264,6 +308,8 @@ ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow
   ctx_.in_async = arrow->is_async;
   ctx_.in_generator = false;
   ctx_.in_parameters = false;
+  ctx_.in_arrow_parameters = false;
+  ctx_.in_async_arrow_parameters = false;
   // A static block reserves `await` up to function boundaries, arrows included, but an arrow
   // binds no `arguments` of its own: the body keeps the field initialiser's ban on it.
   ctx_.in_class_field = ctx_.in_class_field || ctx_.in_static_block;

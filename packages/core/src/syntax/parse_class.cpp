@@ -274,6 +274,8 @@ Node *Parser::parse_static_block(uint32_t start) {
   ContextScope scope(*this);
   ctx_.in_static_block = true;
   ctx_.in_parameters = false;
+  ctx_.in_arrow_parameters = false;
+  ctx_.in_async_arrow_parameters = false;
   ctx_.in_class_field = false;
   ctx_.in_function = false;
   ctx_.allow_return = false;
@@ -425,6 +427,8 @@ Node *Parser::parse_class_field(const MemberHead &head) {
     ContextScope scope(*this);
     ctx_.in_class_field = true;
     ctx_.in_parameters = false;
+    ctx_.in_arrow_parameters = false;
+    ctx_.in_async_arrow_parameters = false;
     ctx_.in_static_block = false;
     ctx_.in_async = false;
     ctx_.in_generator = false;

@@ -9,6 +9,15 @@ namespace vorn::syntax {
 
 namespace {
 
+constexpr const char *kYieldInParameters = "Yield expression not allowed in formal parameter";
+constexpr const char *kAwaitInParameters = "'await' is not allowed in async function parameters";
+constexpr const char *kAwaitInArrowParameters =
+    "'await' is not allowed in arrow function parameters";
+
+} // namespace
+
+namespace {
+
 constexpr int kPrecedenceCoalesce = 1;
 constexpr int kPrecedenceRelational = 8;
 constexpr int kPrecedenceExponent = 12;
@@ -273,9 +282,11 @@ Node *Parser::parse_assignment_or_cover() {
 Node *Parser::parse_yield() {
   uint32_t start = tok().start;
   if (ctx_.in_parameters) {
-    error_at(start, "Yield expression not allowed in formal parameter");
+    error_at(start, kYieldInParameters);
     return error_node();
   }
+  if (ctx_.in_arrow_parameters)
+    note_arrow_parameter_error(start, kYieldInParameters);
   advance();
   auto *y = make<YieldExpression>(start);
   if (!tok().newline_before) {
@@ -443,9 +454,11 @@ bool Parser::await_is_operator() const {
 Node *Parser::parse_await() {
   uint32_t start = tok().start;
   if (ctx_.in_parameters && ctx_.in_async) {
-    error_at(start, "'await' is not allowed in async function parameters");
+    error_at(start, kAwaitInParameters);
     return error_node();
   }
+  if (ctx_.in_arrow_parameters)
+    note_arrow_parameter_error(start, kAwaitInArrowParameters);
   advance();
   auto *await = make<AwaitExpression>(start);
   Nesting nesting(*this);
@@ -1175,6 +1188,8 @@ IdentifierReference *Parser::parse_identifier_reference() {
     return id;
   }
   id->name = token_name();
+  if (ctx_.in_async_arrow_parameters && id->name == "await")
+    note_arrow_parameter_error(tok().start, kAwaitInArrowParameters);
   if ((ctx_.in_class_field || ctx_.in_static_block) && id->name == "arguments") {
     error_at(tok().start, "'arguments' is not allowed in class field initializer or static block");
     return id;

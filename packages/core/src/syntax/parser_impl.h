@@ -48,9 +48,11 @@ struct ParseContext {
   bool in_loop : 1 = false;                // continue / break without label
   bool in_switch : 1 = false;              // break without label
   bool top_level : 1 = true;               // import / export declarations
-  bool in_parameters : 1 = false;    // `await` and `yield` expressions are errors in parameters
-  bool in_derived_class : 1 = false; // constructors may call super()
-  bool in_decorator : 1 = false;     // `@a[b]` stops before `[` (a computed member key follows)
+  bool in_parameters : 1 = false;       // `await` and `yield` expressions are errors in parameters
+  bool in_arrow_parameters : 1 = false; // yield and await expressions are noted there
+  bool in_async_arrow_parameters : 1 = false; // and `await` names too
+  bool in_derived_class : 1 = false;          // constructors may call super()
+  bool in_decorator : 1 = false; // `@a[b]` stops before `[` (a computed member key follows)
   // TypeScript: in the `?` branch of a conditional, an arrow with a return type must be
   // followed by `:` (`a ? (b): c => d : e`), otherwise `(b)` is a parenthesised expression.
   bool in_conditional_consequent : 1 = false;
@@ -432,6 +434,9 @@ private:
   bool panicked_ = false;
   bool saw_module_syntax_ = false;
   bool saw_top_level_await_ = false;
+  // The first yield or await in the arrow parameters being read (see enter_arrow_parameters).
+  uint32_t arrow_parameter_error_at_ = UINT32_MAX;
+  const char *arrow_parameter_error_ = nullptr;
   bool function_body_allowed_ = false;   // see parse_statement_body
   bool label_in_statement_body_ = false; // see parse_labeled
   bool typescript_ = false;
@@ -510,6 +515,9 @@ private:
   bool is_simple_target(Node *target, bool allow_call) const;
   // Arrows
   Node *try_parse_arrow();
+  void enter_arrow_parameters(bool is_async);
+  void note_arrow_parameter_error(uint32_t offset, const char *message);
+  bool check_arrow_parameters(uint32_t outer_at, const char *outer_message);
   Node *try_parse_parenthesized_arrow(uint32_t start, bool is_async);
   Node *try_parse_generic_arrow(uint32_t start, bool is_async);
   Node *parse_async_simple_arrow(uint32_t start);

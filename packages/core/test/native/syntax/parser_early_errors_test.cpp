@@ -161,5 +161,38 @@ const Case kExportedNames[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ExportedNames, EarlyErrors, ::testing::ValuesIn(kExportedNames));
 
+constexpr const char *kNoYield = "Yield expression not allowed in formal parameter";
+constexpr const char *kNoAwait = "'await' is not allowed in arrow function parameters";
+
+// An arrow's parameters hold no yield or await expression, though the enclosing function takes
+// them (defaults, computed keys, patterns); an async arrow's parameters take no `await` name.
+// The same text as a parenthesized expression or a call is valid.
+const Case kArrowParameters[] = {
+    {Kind::Js, "function* g() { (a = yield) => 1; }", kNoYield},
+    {Kind::Js, "function* g() { (a = b + c(yield* d)) => 1; }", kNoYield},
+    {Kind::Js, "function* g() { ({a = yield}) => 1; }", kNoYield},
+    {Kind::Js, "function* g() { ({[yield]: a}) => 1; }", kNoYield},
+    {Kind::Js, "function* g() { ([a = yield]) => 1; }", kNoYield},
+    {Kind::Js, "function* g() { (a = yield); ({a = 1} = yield); x = (a = 1) => yield; }", nullptr},
+    {Kind::Js, "function* g() { x = (a = function* () { yield; }) => 1; }", nullptr},
+    {Kind::Js, "async function f() { (a = await b) => 1; }", kNoAwait},
+    {Kind::Js, "async function f() { x = async (a = await b) => 1; }", kNoAwait},
+    {Kind::Js, "async function f() { (a = await b); x = (a) => 1; }", nullptr},
+    {Kind::Js, "x = async (a = await) => 1;", kNoAwait},
+    {Kind::Js, "x = async ({[await]: a}) => 1;", kNoAwait},
+    {Kind::Js, "x = async ({a = await}) => 1;", kNoAwait},
+    {Kind::Js, "x = async (a = class { [await] = 1 }) => 1;", kNoAwait},
+    // Nested in an arrow head that is tried first: the whole is then read as a call.
+    {Kind::Js, "x = async (a = (b = await) => 1) => 1;", "Expected ';' but found '=>'"},
+    {Kind::Js,
+     "x = async(await); x = async(a = await); x = async (a = function () { await; }) => 1;",
+     nullptr},
+    {Kind::Js, "x = async (a = () => await) => 1; x = async (a = function await() {}) => 1;",
+     nullptr},
+    {Kind::Ts, "function* g() { (a = yield) => 1; }", kNoYield},
+    {Kind::Ts, "x = async <T>(a = await) => 1;", kNoAwait},
+};
+INSTANTIATE_TEST_SUITE_P(ArrowParameters, EarlyErrors, ::testing::ValuesIn(kArrowParameters));
+
 } // namespace
 } // namespace vorn::syntax::testing

@@ -85,6 +85,9 @@ const constructs = [
   // A module exports each name once, and only names it declares.
   'export var a; export { a };', 'export default 1; export { b as default }; var b;',
   'export { undeclared };', 'export { if };', 'export { if } from "m";',
+  // No yield or await expression in an arrow's parameters, no `await` in an async arrow's.
+  'x = (a = yield) => 1;', 'x = ({ [yield]: a }) => 1;', 'x = (a = await b) => 1;',
+  'x = async (a = await) => 1;', 'x = async ({ [await]: a }) => 1;', 'x = async(await);',
 ];
 
 // Wrappers: each `@` is replaced by the construct.
