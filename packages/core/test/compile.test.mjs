@@ -86,22 +86,13 @@ test('the event loop keeps running during a compile of a large tree', async (t) 
   const root = makeTree(files);
   try {
     const patterns = [path.join(root, '**/*.tsx')];
+    // A timer that re-arms itself; bench/async.mjs measures the gaps between its ticks.
     let ticks = 0;
-    let longest = 0;
-    let last = performance.now();
-    let stop = false;
-    const tick = () => {
-      const now = performance.now();
-      longest = Math.max(longest, now - last);
-      last = now;
-      ticks += 1;
-      if (!stop) setTimeout(tick, 0);
-    };
-    setTimeout(tick, 0);
+    const timer = setInterval(() => (ticks += 1), 1);
     const result = await compile(patterns);
-    stop = true;
+    clearInterval(timer);
     assert.ok(ticks > 0, 'no timer ran while compile was busy');
-    t.diagnostic(`${ticks} timer ticks, the longest gap ${longest.toFixed(1)} ms`);
+    t.diagnostic(`${ticks} timer ticks during the call`);
     assert.deepEqual(result, compileSync(patterns));
     assert.equal(result.translationKeys.length, 700 + 3 + 10);
   } finally {
