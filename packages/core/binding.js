@@ -15,7 +15,7 @@ const wasmLoader = path.join(__dirname, 'wasm.js');
 
 function forcedNative(file) {
   if (!path.isAbsolute(file)) {
-    throw new Error(`VORN_TRANSLATE_NATIVE must be an absolute path to a .node file, not "${file}"`);
+    throw new Error(`VORN_TRANSLATE_NATIVE must be an absolute path to a .node file: "${file}"`);
   }
   return require(file);
 }

@@ -14,14 +14,16 @@ import { fileURLToPath } from 'node:url';
 
 const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const nodeIncludeDir = path.join(path.dirname(process.execPath), '..', 'include', 'node');
-export const jobs = String(Math.max(1, Math.min(6, os.availableParallelism?.() ?? os.cpus().length)));
+const cores = os.availableParallelism?.() ?? os.cpus().length;
+export const jobs = String(Math.max(1, Math.min(6, cores)));
 
 export function run(command, args, options = {}) {
   const result = spawnSync(command, args, { stdio: 'inherit', cwd: packageDir, ...options });
   if (result.error) throw result.error;
   if (result.status !== 0) {
     const output = result.stdout == null ? '' : `\n${result.stdout}${result.stderr}`;
-    const error = new Error(`${command} ${args.join(' ')} failed with exit code ${result.status}${output}`);
+    const commandLine = `${command} ${args.join(' ')}`;
+    const error = new Error(`${commandLine} failed with exit code ${result.status}${output}`);
     error.summary = `${command} exited with code ${result.status}`;
     throw error;
   }
@@ -29,7 +31,7 @@ export function run(command, args, options = {}) {
 
 export function configureAndBuild(buildDir, extraOptions = [], options = {}) {
   if (!existsSync(path.join(nodeIncludeDir, 'node_api.h'))) {
-    throw new Error(`no Node-API headers in ${nodeIncludeDir} (install this Node.js with its headers)`);
+    throw new Error(`no Node-API headers in ${nodeIncludeDir} (this Node.js came without them)`);
   }
   run(
     'cmake',
@@ -106,7 +108,8 @@ function installFromSource() {
   } catch (error) {
     writeFileSync(log, error.message);
     const reason = error.summary ?? error.message.split('\n')[0];
-    console.error(`vorn-translate: the source build for ${where} failed (${reason}, log in ${log}): ${fallback}`);
+    const failure = `the source build for ${where} failed (${reason}, log in ${log})`;
+    console.error(`vorn-translate: ${failure}: ${fallback}`);
   }
 }
 

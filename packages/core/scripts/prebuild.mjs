@@ -32,7 +32,7 @@ function build(script) {
   process.stderr.write(lines.slice(0, -1).map((line) => `${line}\n`).join(''));
   if (result.status !== 0) throw new Error(`${script} failed with exit code ${result.status}`);
   const built = lines.at(-1)?.trim();
-  if (!built || !existsSync(built)) throw new Error(`${script} printed no module path, but "${built}"`);
+  if (!built || !existsSync(built)) throw new Error(`${script} printed no module: "${built}"`);
   return built;
 }
 

@@ -55,8 +55,12 @@ function load(copy, env = {}) {
       console.log(JSON.stringify({ keys: binding.compileSync([]).translationKeys,
         loaded: loaded.map((f) => require('path').relative(__dirname, f)) }));
     } catch (error) { console.log(JSON.stringify({ error: error.message })); }`;
-  const environment = { ...process.env, VORN_TRANSLATE_NATIVE: '', VORN_TRANSLATE_WASM: '', ...env };
-  const result = spawnSync(process.execPath, ['-e', script], { cwd: copy, env: environment, encoding: 'utf8' });
+  const environment = { ...process.env, VORN_TRANSLATE_NATIVE: '', VORN_TRANSLATE_WASM: '' };
+  const result = spawnSync(process.execPath, ['-e', script], {
+    cwd: copy,
+    env: { ...environment, ...env },
+    encoding: 'utf8',
+  });
   assert.equal(result.status, 0, result.stderr);
   return JSON.parse(result.stdout);
 }
@@ -64,10 +68,16 @@ function load(copy, env = {}) {
 // Each case: the stand-ins, the environment, the files that must be loaded (relative to the copy,
 // or absolute) and the keys of an empty pattern list.
 const cases = [
-  { name: 'a prebuilt module that fits wins', standIns: { prebuilt: 'native', local: true, wasm: true },
-    loaded: [prebuilt] },
-  { name: 'a prebuilt module that does not load gives way to the local build',
-    standIns: { prebuilt: 'corrupt', local: true, wasm: true }, loaded: ['build/vorn_translate_native.node'] },
+  {
+    name: 'a prebuilt module that fits wins',
+    standIns: { prebuilt: 'native', local: true, wasm: true },
+    loaded: [prebuilt],
+  },
+  {
+    name: 'a prebuilt module that does not load gives way to the local build',
+    standIns: { prebuilt: 'corrupt', local: true, wasm: true },
+    loaded: ['build/vorn_translate_native.node'],
+  },
   { name: 'without a native module the WebAssembly module is used',
     standIns: { prebuilt: 'corrupt', wasm: true }, loaded: ['wasm.js'], keys: ['from wasm'] },
   { name: 'VORN_TRANSLATE_WASM=1 takes the WebAssembly module over a native one',
@@ -110,7 +120,8 @@ test('when nothing loads, the error gives every reason', () => {
 test('VORN_TRANSLATE_NATIVE must be an absolute path', () => {
   const { project, copy } = installedCopy({ prebuilt: 'native' });
   try {
-    assert.match(load(copy, { VORN_TRANSLATE_NATIVE: 'build/x.node' }).error, /must be an absolute path/);
+    const { error } = load(copy, { VORN_TRANSLATE_NATIVE: 'build/x.node' });
+    assert.match(error, /must be an absolute path/);
   } finally {
     removeTree(project);
   }
@@ -135,12 +146,12 @@ const onWindows = { skip: process.platform === 'win32' && 'the stand-ins are she
 test('the install script never fails an installation', onWindows, async (t) => {
   const failing = '#!/bin/sh\necho "cmake: broken on purpose" >&2\nexit 1\n';
   const rows = [
-    { name: 'no compiler, no cmake', tools: {}, says: /and no cmake or a C\+\+20 compiler: using the/ },
+    { name: 'no compiler, no cmake', tools: {}, says: /and no cmake or a C\+\+20 compiler: using/ },
     { name: 'a compiler but no cmake', tools: { 'c++': failing }, says: /and no cmake: using the/ },
     {
       name: 'a source build that fails',
       tools: { cmake: failing, 'c++': failing },
-      says: /source build for .* failed \(cmake exited with code 1, log in .*install\.log\): using the/,
+      says: /source build for .* failed \(cmake exited with code 1, log in .*install\.log\): using/,
     },
   ];
   for (const { name, tools, says } of rows) {
@@ -164,7 +175,8 @@ test('the install script never fails an installation', onWindows, async (t) => {
 test('the install script builds nothing when a prebuilt module loads', onWindows, () => {
   const { project, copy } = installedCopy({ prebuilt: 'native' });
   try {
-    const result = install(copy, { cmake: '#!/bin/sh\ntouch "$PWD/cmake-ran"\nexit 1\n', 'c++': '' });
+    const cmake = '#!/bin/sh\ntouch "$PWD/cmake-ran"\nexit 1\n';
+    const result = install(copy, { cmake, 'c++': '' });
     assert.equal(result.status, 0);
     assert.equal(result.stderr, '');
     assert.equal(existsSync(path.join(copy, 'cmake-ran')), false);

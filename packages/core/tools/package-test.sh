@@ -41,7 +41,8 @@ const { compileSync } = require('@vorn-translate/core');
 const keys = compileSync([process.argv[2]]).translationKeys;
 const loaded = Object.keys(require.cache).filter((file) => /(\.node|wasm\.js)$/.test(file));
 console.log(JSON.stringify(keys));
-console.log(loaded.map((file) => file.split(/[\\/]node_modules[\\/]@vorn-translate[\\/]core[\\/]/).pop()).join(' '));
+const inPackage = /[\\/]node_modules[\\/]@vorn-translate[\\/]core[\\/]/;
+console.log(loaded.map((file) => file.split(inPackage).pop()).join(' '));
 EOF
 }
 
@@ -50,7 +51,7 @@ check() {
   local name=$1 module=$2 output
   shift 2
   output=$(cd "$project" && "$@" keys.js "$pattern" | tr -d '\r') || fail "$name: keys.js failed"
-  [ "$(head -n 1 <<< "$output")" = "$expected" ] || fail "$name: wrong keys: $(head -n 1 <<< "$output")"
+  [ "$(head -n 1 <<< "$output")" = "$expected" ] || fail "$name: keys $(head -n 1 <<< "$output")"
   [ "$(tail -n 1 <<< "$output")" = "$module" ] ||
     fail "$name: loaded $(tail -n 1 <<< "$output"), not $module"
   echo "package test: $name: $(jq_count "$expected") keys through $module"
@@ -69,10 +70,11 @@ echo "package test: $(basename "$tarball"): $(wc -c < "$tarball") bytes"
 
 bare=$(bare_path)
 write_project
-(cd "$project" && PATH=$bare npm install --no-audit --no-fund "$tarball" > "$work/install.log" 2>&1) ||
+(cd "$project" && PATH=$bare npm install --no-audit --no-fund "$tarball" \
+  > "$work/install.log" 2>&1) ||
   { cat "$work/install.log" >&2; fail "npm install of the tarball failed"; }
 
-[ -f "$installed/prebuilds/linux-x64/node.napi.glibc.node" ] || fail "no linux-x64 module in the tarball"
+[ -f "$installed/prebuilds/linux-x64/node.napi.glibc.node" ] || fail "no linux-x64 module packed"
 [ ! -e "$installed/build" ] || fail "the install built from source although a prebuilt module fits"
 cli=$(cd "$project" && PATH=$bare npx --no-install vorn-translate --json "$pattern")
 [ "$cli" = "$expected" ] || fail "vorn-translate printed $cli"
@@ -96,7 +98,7 @@ fi
 
 # No prebuilt module fits: the install script, with no compiler, says so in one line; with a
 # compiler it builds the shipped sources, which the loader takes next.
-rm -rf "$installed/prebuilds/linux-x64" "$installed/prebuilds/linux-arm64" "$installed/prebuilds/win32-x64"
+rm -rf "$installed"/prebuilds/{linux-x64,linux-arm64,win32-x64}
 (cd "$installed" && PATH=$bare node scripts/build.mjs 2> "$work/no-compiler.log") ||
   fail "the install script failed without a compiler"
 [ "$(wc -l < "$work/no-compiler.log")" = 1 ] || fail "not one line: $(cat "$work/no-compiler.log")"
