@@ -103,8 +103,8 @@ inline TokenKind lookup_padded(const char *name, size_t length) {
   uint64_t low, high;
   std::memcpy(&low, name, 8);
   std::memcpy(&high, name + 8, 8);
-  bool same = ((low & kLowMask[length]) == kTable.low[entry]) &
-              ((high & kHighMask[length]) == kTable.high[entry]);
+  bool same = (((low & kLowMask[length]) ^ kTable.low[entry]) |
+               ((high & kHighMask[length]) ^ kTable.high[entry])) == 0;
   return kTable.kind[same ? entry : 0];
 }
 

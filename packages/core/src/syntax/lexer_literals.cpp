@@ -3,9 +3,12 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "syntax/lexer.h"
 #include "syntax/lexer_scan.h"
@@ -24,6 +27,29 @@ int digit_value(char c) {
 }
 
 bool is_decimal(char c) { return c >= '0' && c <= '9'; }
+
+#if !defined(__cpp_lib_to_chars)
+// libc++ before version 17 has no from_chars for doubles. strtod reads the same digits in the C
+// locale (the only one WASI has) and rounds correctly too; only out-of-range results differ:
+// from_chars leaves `value` alone where strtod returns the rounded infinity or zero.
+std::from_chars_result parse_double(const char *first, const char *last, double &value, bool hex) {
+  std::string text = hex ? "0x" + std::string(first, last) + "p0" : std::string(first, last);
+  errno = 0;
+  char *end = nullptr;
+  double parsed = std::strtod(text.c_str(), &end);
+  std::from_chars_result result{last, std::errc()};
+  if (errno == ERANGE && (parsed == 0 || std::isinf(parsed)))
+    result.ec = std::errc::result_out_of_range;
+  else
+    value = parsed;
+  return result;
+}
+#else
+std::from_chars_result parse_double(const char *first, const char *last, double &value, bool hex) {
+  return hex ? std::from_chars(first, last, value, std::chars_format::hex)
+             : std::from_chars(first, last, value);
+}
+#endif
 
 // Digits of a power-of-two radix as an exactly rounded double: the bits are regrouped into
 // hexadecimal digits, which from_chars rounds correctly however many there are.
@@ -44,7 +70,7 @@ double radix_value(int bits_per_digit, std::string_view digits, std::string &hex
     }
   }
   double value = 0;
-  auto result = std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
+  auto result = parse_double(hex.data(), hex.data() + hex.size(), value, true);
   return result.ec == std::errc::result_out_of_range ? HUGE_VAL : value;
 }
 
@@ -61,7 +87,7 @@ double decimal_value(std::string_view digits) {
       return static_cast<double>(integer);
   }
   double value = 0;
-  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  auto result = parse_double(digits.data(), digits.data() + digits.size(), value, false);
   if (result.ec != std::errc::result_out_of_range)
     return value;
   size_t e = digits.find_first_of("eE");

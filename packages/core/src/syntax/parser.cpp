@@ -261,7 +261,7 @@ void take(ParseResult &result, Arena &arena, Parser &parser, Program *program) {
 
 ParseResult parse(Arena &arena, std::string_view source, SourceKind kind) {
   ParseResult result;
-  if (source.size() >= kMaxSourceSize) {
+  if (uint64_t{source.size()} >= kMaxSourceSize) {
     result.program = arena.make<Program>();
     result.errors.push_back("1:1: The file is too large to parse (4 GiB or more)");
     result.panicked = true;
