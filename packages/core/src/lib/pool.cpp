@@ -2,16 +2,52 @@
 
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#if !defined(_LIBCPP_HAS_NO_THREADS)
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+#endif
 
 #include "platform/thread.h"
 #include "support/arena.h"
 
 namespace vorn::lib {
+
+size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors) {
+  size_t fallback = processors == 0 ? 1 : std::min(processors, kMaxThreads);
+  if (!setting || setting->empty())
+    return fallback;
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), value);
+  bool all_digits = end == setting->data() + setting->size();
+  if (error == std::errc::result_out_of_range && all_digits)
+    return kMaxThreads;
+  if (error != std::errc() || !all_digits || value == 0)
+    return fallback;
+  return std::min<uint64_t>(value, kMaxThreads);
+}
+
+#if defined(_LIBCPP_HAS_NO_THREADS)
+
+// A C++ library built without threads (wasi-libc's) leaves the pool to the calling thread,
+// which runs every job of a batch itself.
+struct WorkerPool::Shared {};
+
+WorkerPool *WorkerPool::get() {
+  static WorkerPool pool(1);
+  return &pool;
+}
+
+WorkerPool::WorkerPool(size_t threads) : threads_(threads), shared_(nullptr) {}
+
+void WorkerPool::run(size_t count, const std::function<void(size_t)> &job) {
+  for (size_t i = 0; i < count; ++i)
+    job(i);
+}
+
+#else
 
 // The parser guards its recursion with syntax::kMaxNestingDepth (4096 levels). Measured on the
 // JavaScript grammar, parsing plus scope analysis takes at most about 800 bytes of stack per
@@ -53,20 +89,6 @@ struct WorkerPool::Shared {
   std::condition_variable work_available;
   std::deque<Batch *> queue;
 };
-
-size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors) {
-  size_t fallback = processors == 0 ? 1 : std::min(processors, kMaxThreads);
-  if (!setting || setting->empty())
-    return fallback;
-  uint64_t value = 0;
-  auto [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), value);
-  bool all_digits = end == setting->data() + setting->size();
-  if (error == std::errc::result_out_of_range && all_digits)
-    return kMaxThreads;
-  if (error != std::errc() || !all_digits || value == 0)
-    return fallback;
-  return std::min<uint64_t>(value, kMaxThreads);
-}
 
 WorkerPool *WorkerPool::get() {
   // Never destroyed: detached workers may still wait on the pool while the process exits.
@@ -130,5 +152,7 @@ void WorkerPool::run(size_t count, const std::function<void(size_t)> &job) {
   // Once dequeued, all indices were handed out; once no worker is inside, all have run.
   batch.finished.wait(lock, [&] { return batch.dequeued && batch.workers == 0; });
 }
+
+#endif
 
 } // namespace vorn::lib

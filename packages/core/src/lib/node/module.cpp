@@ -55,8 +55,8 @@ napi_value register_module(napi_env env, napi_value exports) {
 } // namespace
 } // namespace vorn::lib::node
 
-extern "C" NAPI_MODULE_EXPORT napi_value
-napi_register_module_v1(napi_env env, napi_value exports) {
+// napi_register_module_v1 for Node, napi_register_wasm_v1 for the WebAssembly build.
+extern "C" NAPI_MODULE_EXPORT napi_value NAPI_MODULE_INITIALIZER(napi_env env, napi_value exports) {
   try {
     return vorn::lib::node::register_module(env, exports);
   } catch (...) {

@@ -20,6 +20,9 @@ EntryType type_of_mode(mode_t mode) {
 } // namespace
 
 int entry_type(const std::string &path, EntryType &type) {
+  // The empty path names nothing; wasi-libc would take it for the working directory.
+  if (path.empty())
+    return ENOENT;
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0)
     return errno;
