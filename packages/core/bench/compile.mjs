@@ -9,13 +9,16 @@
 //
 // Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE] [--samples]
 // --samples prints every row's samples in the order taken, to tell a noisy run from a slow one.
-import { execFileSync, spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
-import { cacheDir, coreDir, ensurePeers, median, oxlintBin, printTable, requirePeer } from './peers.mjs';
+import {
+  coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus, printTable,
+  requirePeer, timeProcess,
+} from './peers.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -25,7 +28,6 @@ const option = (name, fallback) => {
 const runs = Number(option('--runs', 5));
 const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
 const allThreads = os.availableParallelism();
-const marker = '\n// @vorn-translate\n';
 
 // Release build of the module and the floor tool from this tree.
 function buildModule() {
@@ -35,62 +37,6 @@ function buildModule() {
   execFileSync('cmake', ['--build', buildDir, '-j6', '--target', 'vorn_translate_native', 'scan_floor'],
     { stdio: ['ignore', 'ignore', 'inherit'] });
   return path.join(buildDir, 'vorn_translate_native.node');
-}
-
-function prepareCorpus() {
-  const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file));
-  const root = path.join(cacheDir, 'corpus');
-  const stamp = path.join(root, 'stamp.json');
-  const want = JSON.stringify({ count: files.length, bytes: files.reduce((s, f) => s + f.size, 0), marker });
-  if (!existsSync(stamp) || readFileSync(stamp, 'utf8') !== want) {
-    rmSync(root, { recursive: true, force: true });
-    for (const f of files) {
-      const plain = path.join(root, 'plain', f.rel);
-      const marked = path.join(root, 'marker', f.rel);
-      mkdirSync(path.dirname(plain), { recursive: true });
-      mkdirSync(path.dirname(marked), { recursive: true });
-      cpSync(f.file, plain);
-      writeFileSync(marked, readFileSync(f.file, 'utf8') + marker);
-    }
-    writeFileSync(stamp, want);
-  }
-  const bytes = (dir) => files.reduce((s, f) => s + readFileSync(path.join(root, dir, f.rel)).length, 0);
-  return { root, count: files.length, plainBytes: bytes('plain'), markerBytes: bytes('marker') };
-}
-
-const childScript = `
-const [modulePath, ...patterns] = process.argv.slice(1);
-const { compileSync } = require(modulePath);
-const start = process.hrtime.bigint();
-let outcome;
-try {
-  outcome = { keys: compileSync(patterns).translationKeys.length };
-} catch (error) {
-  outcome = { diagnostics: String(error.message).split('\\n').length, first: String(error.message).split('\\n')[0] };
-}
-const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
-`;
-
-function timeProcess(command, argv, env) {
-  const start = process.hrtime.bigint();
-  const run = spawnSync(command, argv, { encoding: 'utf8', env: { ...process.env, ...env },
-    maxBuffer: 1 << 28 });
-  const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  if (run.status !== 0 && !run.stdout) throw new Error(`${command} failed: ${run.stderr}`);
-  return { run, wall };
-}
-
-// One fresh process per sample. extensions: the globs to select; one that matches nothing
-// times the walk alone.
-function oursOnce(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
-  const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
-  const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
-    { VORN_TRANSLATE_NUM_THREADS: String(threads) });
-  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
-  const note = sample.keys !== undefined ? `${sample.keys} keys`
-    : `threw ${sample.diagnostics} lines: ${sample.first.slice(0, 80)}`;
-  return { seconds: sample.seconds, wall, rssMb: sample.maxRssKb / 1024, note };
 }
 
 function oxlintOnce(dir, threads) {
@@ -105,24 +51,6 @@ function oxlintOnce(dir, threads) {
 function floorOnce(dir, threads) {
   const { run, wall } = timeProcess(path.join(buildDir, 'tools', 'scan_floor'), ['-j', String(threads), dir]);
   return { seconds: JSON.parse(run.stdout).seconds, wall, note: 'walk + read + search, native' };
-}
-
-// Runs take turns (one sample of every row per round), so that load from elsewhere on the
-// machine falls on all rows alike; each row keeps the median of its samples.
-function measureInTurns(rowsToRun) {
-  const samples = rowsToRun.map(() => []);
-  for (let round = 0; round < runs; ++round) {
-    rowsToRun.forEach((row, i) => samples[i].push(row.once()));
-  }
-  if (args.includes('--samples')) {
-    rowsToRun.forEach((row, i) => console.log(`${row.tool}, ${row.copy}, ${row.threads} thread(s): ${
-      samples[i].map((x) => x.seconds.toFixed(3)).join(' ')}`));
-  }
-  return rowsToRun.map((row, i) => ({ ...row,
-    seconds: median(samples[i].map((x) => x.seconds)),
-    wall: median(samples[i].map((x) => x.wall)),
-    rssMb: samples[i][0].rssMb === undefined ? undefined : Math.max(...samples[i].map((x) => x.rssMb)),
-    note: row.note ?? samples[i][0].note }));
 }
 
 // The parsers alone, texts in memory, one thread, in this process. TypeScript twice: the
@@ -170,7 +98,7 @@ plan('vorn discovery only', 'plain', 1, corpus.plainBytes, () => oursOnce(module
   'the same walk, a pattern that selects nothing');
 for (const n of [1, allThreads]) plan('oxlint (1 rule)', 'marker', n, corpus.markerBytes, () => oxlintOnce(markerDir, n));
 for (const n of [1, allThreads]) plan('floor: read + search', 'plain', n, corpus.plainBytes, () => floorOnce(plainDir, n));
-const measured = measureInTurns(planned);
+const measured = measureInTurns(planned, runs, args.includes('--samples'));
 const parsers = parsersInProcess(markerDir);
 measured.splice(measured.length - 2, 0,
   { tool: 'oxc-parser parseSync', copy: 'marker', threads: 1, seconds: parsers.oxc, bytes: corpus.markerBytes, note: 'in memory, one process' },

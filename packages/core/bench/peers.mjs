@@ -1,10 +1,11 @@
 // Benchmark peers (pinned in bench/package.json) installed into bench/.cache on first use, and
 // the corpus helpers shared by the bench scripts.
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { selectFiles } from '../tools/conformance/corpus.mjs';
 
 export const benchDir = path.dirname(fileURLToPath(import.meta.url));
 export const coreDir = path.resolve(benchDir, '..');
@@ -42,4 +43,82 @@ export function printTable(header, rows) {
   const md = [`| ${header.join(' | ')} |`, `|${header.map(() => '---').join('|')}|`];
   for (const row of rows) md.push(`| ${row.join(' | ')} |`);
   return md.join('\n');
+}
+
+// The corpus of bench/compile.mjs, copied twice into .cache/corpus: `marker`, every file with
+// "\n// @vorn-translate\n" appended, and `plain`, as published.
+const marker = '\n// @vorn-translate\n';
+export function prepareCorpus() {
+  const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file));
+  const root = path.join(cacheDir, 'corpus');
+  const stamp = path.join(root, 'stamp.json');
+  const want = JSON.stringify({ count: files.length, bytes: files.reduce((s, f) => s + f.size, 0), marker });
+  if (!existsSync(stamp) || readFileSync(stamp, 'utf8') !== want) {
+    rmSync(root, { recursive: true, force: true });
+    for (const f of files) {
+      const plain = path.join(root, 'plain', f.rel);
+      const marked = path.join(root, 'marker', f.rel);
+      mkdirSync(path.dirname(plain), { recursive: true });
+      mkdirSync(path.dirname(marked), { recursive: true });
+      cpSync(f.file, plain);
+      writeFileSync(marked, readFileSync(f.file, 'utf8') + marker);
+    }
+    writeFileSync(stamp, want);
+  }
+  const bytes = (dir) => files.reduce((s, f) => s + readFileSync(path.join(root, dir, f.rel)).length, 0);
+  return { root, count: files.length, plainBytes: bytes('plain'), markerBytes: bytes('marker') };
+}
+
+// A fresh process that times one compileSync call of the module (a .node file or wasm.js).
+const childScript = `
+const [modulePath, ...patterns] = process.argv.slice(1);
+const { compileSync } = require(modulePath);
+const start = process.hrtime.bigint();
+let outcome;
+try {
+  outcome = { keys: compileSync(patterns).translationKeys.length };
+} catch (error) {
+  outcome = { diagnostics: String(error.message).split('\\n').length, first: String(error.message).split('\\n')[0] };
+}
+const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
+`;
+
+export function timeProcess(command, argv, env) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(command, argv, { encoding: 'utf8', env: { ...process.env, ...env },
+    maxBuffer: 1 << 28 });
+  const wall = Number(process.hrtime.bigint() - start) / 1e9;
+  if (run.status !== 0 && !run.stdout) throw new Error(`${command} failed: ${run.stderr}`);
+  return { run, wall };
+}
+
+// One fresh process per sample. extensions: the globs to select; one that matches nothing
+// times the walk alone.
+export function oursOnce(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
+  const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
+  const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
+    { VORN_TRANSLATE_NUM_THREADS: String(threads) });
+  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
+  const note = sample.keys !== undefined ? `${sample.keys} keys`
+    : `threw ${sample.diagnostics} lines: ${sample.first.slice(0, 80)}`;
+  return { seconds: sample.seconds, wall, rssMb: sample.maxRssKb / 1024, note };
+}
+
+// Runs take turns (one sample of every row per round), so that load from elsewhere on the
+// machine falls on all rows alike; each row keeps the median of its samples.
+export function measureInTurns(rowsToRun, runs, printSamples = false) {
+  const samples = rowsToRun.map(() => []);
+  for (let round = 0; round < runs; ++round) {
+    rowsToRun.forEach((row, i) => samples[i].push(row.once()));
+  }
+  if (printSamples) {
+    rowsToRun.forEach((row, i) => console.log(`${row.tool}, ${row.copy}, ${row.threads} thread(s): ${
+      samples[i].map((x) => x.seconds.toFixed(3)).join(' ')}`));
+  }
+  return rowsToRun.map((row, i) => ({ ...row,
+    seconds: median(samples[i].map((x) => x.seconds)),
+    wall: median(samples[i].map((x) => x.wall)),
+    rssMb: samples[i][0].rssMb === undefined ? undefined : Math.max(...samples[i].map((x) => x.rssMb)),
+    note: row.note ?? samples[i][0].note }));
 }
