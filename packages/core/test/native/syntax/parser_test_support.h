@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,16 @@ inline SourceKind source_kind(Kind kind) {
 inline const char *kind_name(Kind kind) {
   static const char *names[] = {"js", "mjs", "cjs", "jsx", "ts", "tsx", "d.ts"};
   return names[static_cast<int>(kind)];
+}
+
+// One row of the suites' tables: a source text and the kind it is parsed as.
+struct Snippet {
+  Kind kind;
+  const char *source;
+};
+
+inline void PrintTo(const Snippet &s, std::ostream *os) {
+  *os << kind_name(s.kind) << ": " << s.source;
 }
 
 // A parsed snippet; the text outlives the tree, which views it.

@@ -9,12 +9,7 @@
 namespace vorn::syntax::testing {
 namespace {
 
-struct Case {
-  Kind kind;
-  const char *source;
-};
-
-void PrintTo(const Case &c, std::ostream *os) { *os << kind_name(c.kind) << ": " << c.source; }
+using Case = Snippet;
 
 class TypedAccepts : public ::testing::TestWithParam<Case> {};
 
