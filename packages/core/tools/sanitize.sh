@@ -39,7 +39,10 @@ asan() {
   rm -rf "$package"
   mkdir -p "$package/build"
   cp -r "$core"/*.js "$core/package.json" "$core/test" "$package"/
-  [ -d "$core/bin" ] && cp -r "$core/bin" "$package"/
+  local dir
+  for dir in bin js scripts; do
+    [ -d "$core/$dir" ] && cp -r "$core/$dir" "$package"/
+  done
   cp "$module" "$package/build/"
   (cd "$package" && LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
     ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 \
