@@ -548,8 +548,13 @@ Node *Parser::parse_unary_expression() {
   Node *argument = parse_unary_expression();
   if (op == UnaryOperator::Delete) {
     const Node *target = argument;
-    while (auto *paren = target->as<ParenthesizedExpression>())
-      target = paren->expression;
+    // `delete a?.#x` deletes a private field too: the chain ends in it.
+    while (target->is<ParenthesizedExpression>() || target->is<ChainExpression>()) {
+      if (auto *paren = target->as<ParenthesizedExpression>())
+        target = paren->expression;
+      else
+        target = static_cast<const ChainExpression *>(target)->expression;
+    }
     if (ctx_.strict && target->is<IdentifierReference>() && !typescript_) {
       error_at(argument->start, "Deleting a local variable in strict mode");
       return argument;
@@ -857,6 +862,10 @@ Node *Parser::parse_new() {
     error_at(tok().start, "Cannot use new with import(...)");
     return error_node();
   } else if (at(TokenKind::Super)) {
+    if (peek() == TokenKind::LParen) {
+      error_at(tok().start, "Cannot use new with super(...)");
+      return error_node();
+    }
     callee = parse_super();
   } else {
     callee = parse_primary_expression();

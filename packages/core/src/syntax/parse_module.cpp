@@ -126,12 +126,10 @@ void Parser::parse_import_modifier(ImportDeclaration *decl) {
       decl->is_type = true;
       advance();
     }
-  } else if (at(TokenKind::Defer) || at(TokenKind::Source)) {
-    Token next = lexer_.peek();
-    if ((at(TokenKind::Defer) && next.kind == TokenKind::Star) ||
-        (at(TokenKind::Source) && is_identifier_like(next.kind) && next.kind != TokenKind::From)) {
-      advance();
-    }
+  } else if (at(TokenKind::Defer) && lexer_.peek().kind == TokenKind::Star) {
+    // `import defer * as ns`, which TypeScript reads. No parser we follow reads source-phase
+    // imports (`import source x from "m"`): `source` is then the default binding's name.
+    advance();
   }
 }
 

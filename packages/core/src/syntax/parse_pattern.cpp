@@ -221,8 +221,11 @@ Node *Parser::to_assignment_pattern_element(Node *expr) {
     if (assign->op == AssignmentOperator::Assign) {
       auto *pattern = make<AssignmentPattern>(assign->start);
       pattern->end = assign->end;
-      pattern->left = assign->left; // already a target: checked when the `=` was parsed
+      pattern->left = assign->left; // already a target: checked when the `=` was parsed,
       pattern->right = assign->right;
+      // but for a shorthand's name (`{eval = 1}`), which was no target until now.
+      if (assign->left->is<IdentifierReference>() && !is_simple_target(assign->left, false))
+        error_at(assign->left->start, "Invalid assignment target");
       return pattern;
     }
   }

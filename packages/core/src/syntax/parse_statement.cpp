@@ -62,13 +62,13 @@ bool Parser::at_using_declaration(bool in_for_head) {
   if (next.kind == TokenKind::In)
     return false;
   if (in_for_head && next.kind == TokenKind::Of) {
-    // `for (using of x)` iterates with a variable named `using`; `for (using of of x)` and
-    // `for (using of = ...;` declare one named `of`.
+    // `for (using of x)` iterates with a variable named `using`; `for (using of = ...;`
+    // declares one named `of`. No for-of head starts `using of` (`for (using of of x)`): it
+    // reads as the variable `using`, which the second `of` then cannot follow.
     Snapshot saved = snapshot();
     advance();
     advance();
-    bool declaration = at(TokenKind::Of) || at(TokenKind::Equal) || at(TokenKind::Semicolon) ||
-                       at(TokenKind::Colon);
+    bool declaration = at(TokenKind::Equal) || at(TokenKind::Semicolon) || at(TokenKind::Colon);
     rewind(saved);
     return declaration;
   }
@@ -401,6 +401,10 @@ VariableDeclarator *Parser::parse_variable_declarator(VariableKind vkind, bool i
     return d;
 
   if (typescript_ && at(TokenKind::Bang) && !tok().newline_before) {
+    if (!d->id->is<BindingIdentifier>()) {
+      error_at(tok().start, "A definite assignment assertion '!' is not permitted in this context");
+      return d;
+    }
     advance();
     d->definite = true;
   }
@@ -588,9 +592,11 @@ Node *Parser::parse_for_rest(uint32_t start, Node *init, bool is_await) {
     return error_node();
   }
   if (decl != nullptr && !ctx_.ambient && !typescript_) {
+    bool using_kind = decl->variable_kind == VariableKind::Using ||
+                      decl->variable_kind == VariableKind::AwaitUsing;
     for (VariableDeclarator *d : decl->declarations) {
-      if (d->init == nullptr &&
-          (decl->variable_kind == VariableKind::Const || !d->id->is<BindingIdentifier>())) {
+      if (d->init == nullptr && (using_kind || decl->variable_kind == VariableKind::Const ||
+                                 !d->id->is<BindingIdentifier>())) {
         error_at(d->start, "Missing initializer in declaration");
         return error_node();
       }

@@ -442,14 +442,51 @@ Node *parse_this_type(Parser &p) {
   return p.finish(node);
 }
 
+// A plain `key: value` property whose key is a name or a string.
+const Property *plain_property(const Node *node) {
+  auto *property = node->as<Property>();
+  if (property == nullptr || property->computed || property->shorthand || property->method ||
+      property->property_kind != PropertyKind::Init) {
+    return nullptr;
+  }
+  return property->key->is<IdentifierName>() || property->key->is<StringLiteral>() ? property
+                                                                                   : nullptr;
+}
+
+// The options of an import type are `{ with: { name: value, ... } }` (or `assert:`) and
+// nothing else, as TypeScript's parser reads them.
+bool valid_import_type_options(const Node *options) {
+  auto *outer = options->as<ObjectExpression>();
+  if (outer == nullptr || outer->properties.size != 1)
+    return false;
+  const Property *clause = plain_property(outer->properties[0]);
+  auto *keyword = clause != nullptr ? clause->key->as<IdentifierName>() : nullptr;
+  if (keyword == nullptr || (keyword->name != "with" && keyword->name != "assert"))
+    return false;
+  auto *attributes = clause->value->as<ObjectExpression>();
+  if (attributes == nullptr)
+    return false;
+  for (const Node *attribute : attributes->properties) {
+    if (plain_property(attribute) == nullptr)
+      return false;
+  }
+  return true;
+}
+
 Node *parse_import_type(Parser &p, uint32_t start, bool is_type_of) {
   auto *node = p.make<TSImportType>(start);
   node->is_type_of = is_type_of;
   p.expect(K::Import);
   p.expect(K::LParen);
   node->argument = p.parse_type();
-  if (p.eat(K::Comma) && !p.at(K::RParen))
-    node->options = p.parse_object_literal();
+  if (p.eat(K::Comma)) {
+    uint32_t options_start = p.tok().start;
+    node->options = p.at(K::LBrace) ? p.parse_object_literal() : p.error_node();
+    if (!p.failed() && !valid_import_type_options(node->options)) {
+      p.error_at(options_start, "Expected '{ with: { ... } }' as the options of an import type");
+      return p.finish(node);
+    }
+  }
   p.expect(K::RParen);
   if (p.eat(K::Dot)) {
     Node *qualifier = p.parse_identifier_name();

@@ -194,5 +194,53 @@ const Case kArrowParameters[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ArrowParameters, EarlyErrors, ::testing::ValuesIn(kArrowParameters));
 
+// Smaller rules, each with the valid forms beside it.
+const Case kOtherRules[] = {
+    // A chain that ends in a private name deletes a private field; one that goes on does not.
+    {Kind::Js, "class A { #x; m() { delete a?.#x; } }", "Private fields can not be deleted"},
+    {Kind::Js, "class A { #x; m() { delete a?.b.#x; } }", "Private fields can not be deleted"},
+    {Kind::Js, "class A { #x; m() { delete (a?.#x); } }", "Private fields can not be deleted"},
+    {Kind::Js, "class A { #x; m() { delete a?.#x.b; delete a?.b; } }", nullptr},
+    // `new super()` constructs nothing; `new super.x()` constructs a property.
+    {Kind::Js, "class A extends B { constructor() { new super(); } }", "Cannot use new with super"},
+    {Kind::Js, "class A extends B { constructor() { super(); new super.x(); new super.x; } }",
+     nullptr},
+    // A shorthand's name becomes an assignment target, `eval` and `arguments` none in strict code.
+    {Kind::Js, "'use strict'; ({eval = 1} = a);", "Invalid assignment target"},
+    {Kind::Js, "'use strict'; [{arguments = 1}] = a;", "Invalid assignment target"},
+    {Kind::Js, "({eval = 1} = a); ({arguments} = b); 'use strict'.x; ({a = 1} = c);", nullptr},
+    // `using` in loop heads: no for-of head starts `using of`, and a plain for needs the value.
+    {Kind::Mjs, "for (using of of x);", "Expected ')'"},
+    {Kind::Js, "for (using of of x);", "Expected ')'"},
+    {Kind::Mjs, "for (using x;;);", "Missing initializer in declaration"},
+    {Kind::Mjs, "async function f() { for (await using x;;); }", "Missing initializer"},
+    {Kind::Mjs,
+     "for (using of x); for (using of = a;;); for (using x of y); for (using x = a, y = b;;);",
+     nullptr},
+    {Kind::Mjs, "async function f() { for (await using of of x); for (await using x of y); }",
+     nullptr},
+    // Source-phase imports are read by none of the parsers we follow; `source` is a name.
+    {Kind::Mjs, "import source x from 'm';", "Expected 'from'"},
+    {Kind::Mjs, "import source from 'm'; import defer * as ns from 'n';", nullptr},
+    // TypeScript: a definite assignment assertion names one variable.
+    {Kind::Ts, "let [a]! = b;", "definite assignment assertion"},
+    {Kind::Ts, "let {a}!: T = b;", "definite assignment assertion"},
+    {Kind::Ts, "let a!: T; var b!: U;", nullptr},
+    // TypeScript: the options of an import type are `{ with: { ... } }` and nothing else.
+    {Kind::Ts, "let x: import('m', {});", "options of an import type"},
+    {Kind::Ts, "let x: import('m', { with: 1 });", "options of an import type"},
+    {Kind::Ts, "let x: import('m', { foo: { type: 'json' } });", "options of an import type"},
+    {Kind::Ts, "let x: import('m', { with: { type: 'json' }, foo: 1 });",
+     "options of an import type"},
+    {Kind::Ts, "let x: import('m', { with: { [a]: 1 } });", "options of an import type"},
+    {Kind::Ts, "let x: import('m',);", "options of an import type"},
+    {Kind::Ts, "let x: import('m', { with: { type: 'json' } }, );", "Expected ')'"},
+    {Kind::Ts,
+     "let x: import('m', { with: { type: 'json', 'a': b, } }), y: typeof import('m', { assert: "
+     "{} }).A, z: import('m', { with: {}, });",
+     nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(OtherRules, EarlyErrors, ::testing::ValuesIn(kOtherRules));
+
 } // namespace
 } // namespace vorn::syntax::testing

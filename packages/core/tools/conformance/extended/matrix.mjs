@@ -88,6 +88,12 @@ const constructs = [
   // No yield or await expression in an arrow's parameters, no `await` in an async arrow's.
   'x = (a = yield) => 1;', 'x = ({ [yield]: a }) => 1;', 'x = (a = await b) => 1;',
   'x = async (a = await) => 1;', 'x = async ({ [await]: a }) => 1;', 'x = async(await);',
+  // Smaller rules: private names deleted through a chain, `new super()`, eval as a shorthand
+  // target, `using` in loop heads, source-phase imports, TypeScript's `!` and import types.
+  'class C { #x; m() { delete a?.#x; } }', 'class C { #x; m() { delete a?.#x.b; } }',
+  'class C extends D { constructor() { new super(); } }', '"use strict"; ({ eval = 1 } = a);',
+  'for (using of of x) ;', 'for (using x;;) ;', 'for (using of = a;;) ;', 'import source x from "m";',
+  'T let [a]! = b;', 'T let x: import("m", {});', 'T let x: import("m", { with: { type: "json" } });',
 ];
 
 // Wrappers: each `@` is replaced by the construct.
