@@ -9,6 +9,7 @@ namespace vorn::syntax {
 
 namespace {
 
+constexpr const char *kPrivateNameInChain = "An optional chain cannot contain private identifiers";
 constexpr const char *kYieldInParameters = "Yield expression not allowed in formal parameter";
 constexpr const char *kAwaitInParameters = "'await' is not allowed in async function parameters";
 constexpr const char *kAwaitInArrowParameters =
@@ -706,6 +707,10 @@ Node *Parser::parse_optional_link(Node *expr, uint32_t start) {
     error_at(tok().start, "Tagged template cannot be used in optional chain");
     return expr;
   }
+  if (typescript_ && at(TokenKind::PrivateName)) {
+    error_at(tok().start, kPrivateNameInChain);
+    return expr;
+  }
   return parse_member_access(expr, start, true);
 }
 
@@ -737,6 +742,11 @@ Node *Parser::parse_call_tail(Node *expr, uint32_t start, bool allow_calls) {
       if (expr->is<TSInstantiationExpression>()) {
         error_at(prev_end_ - 1, "An instantiation expression cannot be followed by a property "
                                 "access");
+        return expr;
+      }
+      // TypeScript's parser admits no private name anywhere in an optional chain.
+      if (in_chain && typescript_ && at(TokenKind::PrivateName)) {
+        error_at(tok().start, kPrivateNameInChain);
         return expr;
       }
       next = parse_member_access(expr, start, false);

@@ -201,6 +201,11 @@ const Case kOtherRules[] = {
     {Kind::Js, "class A { #x; m() { delete a?.b.#x; } }", "Private fields can not be deleted"},
     {Kind::Js, "class A { #x; m() { delete (a?.#x); } }", "Private fields can not be deleted"},
     {Kind::Js, "class A { #x; m() { delete a?.#x.b; delete a?.b; } }", nullptr},
+    // TypeScript's parser admits no private name in an optional chain at all.
+    {Kind::Ts, "class A { #x; m() { a?.#x; } }", "optional chain cannot contain private"},
+    {Kind::Ts, "class A { #x; m() { a?.b.#x; } }", "optional chain cannot contain private"},
+    {Kind::Ts, "class A { #x; m() { (a?.b).#x; a.#x?.b; } }", nullptr},
+    {Kind::Js, "class A { #x; m() { a?.#x; a?.b.#x; } }", nullptr},
     // `new super()` constructs nothing; `new super.x()` constructs a property.
     {Kind::Js, "class A extends B { constructor() { new super(); } }", "Cannot use new with super"},
     {Kind::Js, "class A extends B { constructor() { super(); new super.x(); new super.x; } }",
