@@ -6,9 +6,10 @@ import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { compileSync } from './analysis-helpers.mjs';
+import { patternPath } from './helpers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const app = join(here, 'fixtures', 'app');
+const app = patternPath(join(here, 'fixtures', 'app'));
 
 const APP_KEYS = [
   'All rights reserved(footer)',

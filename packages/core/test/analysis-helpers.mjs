@@ -1,6 +1,7 @@
 // Runs sources through compileSync in temporary folders and reports what came out, with the
 // temporary folder removed from the paths of the diagnostics.
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { describe, test } from 'node:test';
 import { compileSync, makeTree, removeTree } from './helpers.mjs';
 
@@ -13,7 +14,7 @@ export function compileFiles(files) {
   try {
     return { keys: compileSync([`${dir}/**/*`]).translationKeys, diagnostics: [] };
   } catch (error) {
-    return { keys: [], diagnostics: error.message.split(dir + '/').join('').split('\n') };
+    return { keys: [], diagnostics: error.message.split(dir + path.sep).join('').split('\n') };
   } finally {
     removeTree(dir);
   }

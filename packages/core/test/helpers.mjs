@@ -11,10 +11,17 @@ const require = createRequire(import.meta.url);
 export const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const { compileSync } = require(packageDir);
 
+// A directory's path as the start of a glob pattern: "\\" escapes in patterns, so on Windows its
+// separators are spelled "/".
+export function patternPath(directory) {
+  return directory.split(path.sep).join('/');
+}
+
 // Creates a temporary directory holding `files` ({ 'relative/path': contents }); contents may
-// be a string or a Buffer. Returns the directory; remove it with `removeTree`.
+// be a string or a Buffer. Returns the directory, spelled with "/" on Windows too so that it can
+// begin a pattern ("\\" escapes there); remove it with `removeTree`.
 export function makeTree(files = {}) {
-  const root = mkdtempSync(path.join(os.tmpdir(), 'vorn-translate-'));
+  const root = patternPath(mkdtempSync(path.join(os.tmpdir(), 'vorn-translate-')));
   for (const [name, contents] of Object.entries(files)) {
     const file = path.join(root, name);
     mkdirSync(path.dirname(file), { recursive: true });

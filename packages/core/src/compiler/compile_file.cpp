@@ -55,7 +55,7 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
 } // namespace
 
 FileResult compile_file(std::string path) {
-  const std::string display_path = utf8_lossy(path);
+  const std::string display_path = vorn::display_path(path);
   auto kind = source_kind_of(path);
   if (auto *unknown = std::get_if<UnknownExtension>(&kind)) {
     return file_failure(display_path,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/path.h"
 #include "support/utf8.h"
 
 namespace vorn::compiler {
@@ -43,16 +44,22 @@ bool is_declaration_file(std::string_view name, Extension extension) {
 std::string_view file_name_of(std::string_view path) {
   // Trailing separators and "." components do not name anything: "a/b/." ends in "b".
   while (true) {
-    while (path.size() > 1 && path.back() == '/')
+    while (path.size() > 1 && platform::is_path_separator(path.back()))
       path.remove_suffix(1);
-    if (path.size() >= 2 && path.ends_with("/.")) {
+    if (path.size() >= 2 && path.back() == '.' &&
+        platform::is_path_separator(path[path.size() - 2])) {
       path.remove_suffix(2);
       continue;
     }
     break;
   }
-  size_t slash = path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t start = path.size();
+  while (start > 0 && !platform::is_path_separator(path[start - 1]))
+    --start;
+  std::string_view name = path.substr(start);
+  // A drive's prefix is no name: "C:" names nothing, "C:a.ts" names "a.ts".
+  if (platform::kWindowsPaths && start == 0 && name.size() >= 2 && name[1] == ':')
+    name.remove_prefix(2);
   if (name.empty() || name == "." || name == "..")
     return {};
   return name;

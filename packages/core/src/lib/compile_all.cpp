@@ -39,7 +39,7 @@ void compile_into(const std::string &path, Slot &slot) noexcept {
 }
 
 Error fault_error(const Slot &slot, const std::string &path) {
-  std::string shown = utf8_lossy(path);
+  std::string shown = display_path(path);
   if (slot.fault == Fault::OutOfMemory)
     return {kGenericFailure, "out of memory while compiling " + shown};
   std::string reason = "internal error while compiling " + shown;
@@ -63,9 +63,7 @@ std::vector<size_t> compile_order(const std::vector<std::string> &paths, WorkerP
   if (pool.size() < 2 || paths.size() <= pool.size())
     return order;
   std::vector<uint64_t> sizes(paths.size(), 0);
-  pool.run(paths.size(), [&](size_t i) {
-    sizes[i] = platform::file_size(paths[i]).value_or(0);
-  });
+  pool.run(paths.size(), [&](size_t i) { sizes[i] = platform::file_size(paths[i]).value_or(0); });
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
   return order;

@@ -1,29 +1,39 @@
 #include "lib/path_set.h"
 
+#include "platform/path.h"
 #include "support/hash.h"
 
 namespace vorn::lib {
 namespace {
 
-// The components of a path, one at a time, as equality sees them.
+// The components of a path, one at a time, as equality sees them: a Windows prefix (a drive
+// "C:", or a network "\\server\share" given as a marker and its two names), a root, then the
+// names between separators.
 class Components {
 public:
   explicit Components(std::string_view path) : path_(path) {}
 
   bool next(std::string_view &component) {
-    if (at_ == 0 && !path_.empty() && path_[0] == '/') {
-      component = path_.substr(0, 1);
-      at_ = 1;
-      return true;
+    if (stage_ == Stage::Prefix) {
+      stage_ = Stage::Root;
+      if (take_prefix(component))
+        return true;
+    }
+    if (stage_ == Stage::Root) {
+      stage_ = Stage::Names;
+      if (at_ < path_.size() && platform::is_path_separator(path_[at_])) {
+        component = "/";
+        return true;
+      }
     }
     while (true) {
-      while (at_ < path_.size() && path_[at_] == '/')
+      while (at_ < path_.size() && platform::is_path_separator(path_[at_]))
         ++at_;
       if (at_ >= path_.size())
         return false;
-      size_t end = path_.find('/', at_);
-      if (end == std::string_view::npos)
-        end = path_.size();
+      size_t end = at_;
+      while (end < path_.size() && !platform::is_path_separator(path_[end]))
+        ++end;
       bool very_first = at_ == 0;
       component = path_.substr(at_, end - at_);
       at_ = end;
@@ -33,8 +43,32 @@ public:
   }
 
 private:
+  enum class Stage : uint8_t { Prefix, Root, Names };
+
+  bool take_prefix(std::string_view &component) {
+    if (!platform::kWindowsPaths || path_.size() < 2)
+      return false;
+    if (platform::is_path_separator(path_[0]) && platform::is_path_separator(path_[1])) {
+      // "\\?\" and "\\.\" (verbatim and device paths) are prefixes of their own.
+      bool special = path_.size() >= 4 && (path_[2] == '?' || path_[2] == '.') &&
+                     platform::is_path_separator(path_[3]);
+      component = !special ? "//" : path_[2] == '?' ? "//?" : "//.";
+      at_ = special ? 4 : 2;
+      stage_ = Stage::Names;
+      return true;
+    }
+    char letter = char(path_[0] | 0x20);
+    if (letter >= 'a' && letter <= 'z' && path_[1] == ':') {
+      component = path_.substr(0, 2);
+      at_ = 2;
+      return true;
+    }
+    return false;
+  }
+
   std::string_view path_;
   size_t at_ = 0;
+  Stage stage_ = Stage::Prefix;
 };
 
 } // namespace

@@ -12,11 +12,16 @@
 namespace vorn::lib {
 namespace {
 
+// A drive alone ("C:") names the drive's current directory: "C:" and "a" make "C:a".
+bool is_drive(const std::string &path) {
+  return platform::kWindowsPaths && path.size() == 2 && path[1] == ':';
+}
+
 std::string join(const std::string &directory, std::string_view name) {
   std::string path;
   path.reserve(directory.size() + 1 + name.size());
   path = directory;
-  if (!path.empty() && path.back() != platform::kPathSeparator)
+  if (!path.empty() && !platform::is_path_separator(path.back()) && !is_drive(path))
     path += platform::kPathSeparator;
   path += name;
   return path;
@@ -158,7 +163,7 @@ std::string walk_error_text(const WalkError &error) {
   std::string text = system_error_text(error.error_number);
   if (!error.path)
     return text;
-  return "IO error for operation on " + utf8_lossy(*error.path) + ": " + text;
+  return "IO error for operation on " + display_path(*error.path) + ": " + text;
 }
 
 } // namespace vorn::lib

@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "platform/file_status.h"
+#include "platform/path.h"
 
 namespace vorn::platform {
-
-// The separator that joins a directory's path and a name below it.
-#if defined(_WIN32)
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
 
 struct DirectoryEntry {
   std::string_view name;         // valid until the next call on the same listing

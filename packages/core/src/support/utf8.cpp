@@ -1,5 +1,7 @@
 #include "support/utf8.h"
 
+#include "platform/path.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -107,6 +109,28 @@ std::string utf8_lossy(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string wtf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t start = 0;
+  for (size_t i = 0; i + 2 < bytes.size(); ++i) {
+    // ED A0..BF 80..BF: U+D800 to U+DFFF. ED is never a continuation byte.
+    auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    if (byte(i) != 0xED || byte(i + 1) < 0xA0 || byte(i + 1) > 0xBF || (byte(i + 2) & 0xC0) != 0x80)
+      continue;
+    out += utf8_lossy(bytes.substr(start, i - start));
+    out += "\xEF\xBF\xBD";
+    start = i + 3;
+    i += 2;
+  }
+  out += utf8_lossy(bytes.substr(start));
+  return out;
+}
+
+std::string display_path(std::string_view path) {
+  return platform::kWindowsPaths ? wtf8_lossy(path) : utf8_lossy(path);
 }
 
 namespace {

@@ -13,6 +13,14 @@ bool is_valid_utf8(std::string_view bytes);
 // The text with every maximal ill-formed subsequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
+// The same for WTF-8, where a surrogate of UTF-16 may stand alone as three bytes: each such
+// surrogate is one U+FFFD.
+std::string wtf8_lossy(std::string_view bytes);
+
+// A path as users see it: valid Unicode, with U+FFFD for what is not (the system's paths are
+// UTF-8 on POSIX and WTF-8 on Windows).
+std::string display_path(std::string_view path);
+
 // Validates a text that arrives in pieces, a sequence possibly split between two of them.
 class Utf8StreamValidator {
 public:

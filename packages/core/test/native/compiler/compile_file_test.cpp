@@ -3,14 +3,16 @@
 #include "compiler/compile_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 
 #include "compiler/read_source.h"
 #include "compiler/source_kind_of.h"
+#include "file_fixtures.h"
 
 namespace vorn::compiler {
 namespace {
@@ -65,6 +67,24 @@ TEST(SourceKindOf, FollowsTheExtensionTable) {
   }
 }
 
+// Windows separates names with "\\" too, and a drive's prefix is no part of a name.
+TEST(SourceKindOf, FindsTheNameWithTheSystemsSeparators) {
+  struct Case {
+    std::string path;
+    bool valid_on_windows, valid_elsewhere;
+  };
+  const Case cases[] = {
+      {"src\\a.ts", true, true},        {"a.ts\\..", false, false},
+      {"C:a.ts", true, true},           {"C:", false, false},
+      {"C:\\", false, false},           {"src\\.", false, false},
+      {"C:\\src\\x.ts\\", true, false},
+  };
+  for (const Case &c : cases) {
+    bool valid = std::holds_alternative<syntax::SourceKind>(source_kind_of(c.path));
+    EXPECT_EQ(valid, platform::kWindowsPaths ? c.valid_on_windows : c.valid_elsewhere) << c.path;
+  }
+}
+
 TEST(SourceKindOf, RejectsOtherNames) {
   const std::pair<std::string, std::string_view> cases[] = {
       {"notes.txt", kInvalidExtension}, {"Main.JS", kInvalidExtension},
@@ -84,11 +104,7 @@ TEST(SourceKindOf, RejectsOtherNames) {
 
 class CompileFileTest : public testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorn-compile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
+  void SetUp() override { dir_ = test::make_temp_directory("vorn-compile"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string &name, const std::string &contents) {
     std::string path = dir_ + "/" + name;
@@ -122,7 +138,7 @@ TEST_F(CompileFileTest, FileLevelFailuresAreOneDiagnostic) {
 TEST_F(CompileFileTest, AMissingFileReportsTheSystemError) {
   FileResult result = compile_file(dir_ + "/deleted.ts");
   EXPECT_EQ(result.diagnostics,
-            std::vector<std::string>{dir_ + "/deleted.ts: No such file or directory (os error 2)"});
+            std::vector<std::string>{dir_ + "/deleted.ts: " + test::system_texts().not_found});
   FileResult directory = compile_file(dir_ + "/..");
   EXPECT_EQ(directory.diagnostics, std::vector<std::string>{dir_ + "/..: " + kNameMessage});
 }
@@ -131,15 +147,19 @@ TEST_F(CompileFileTest, ReadingADirectoryReportsTheSystemError) {
   std::filesystem::create_directory(dir_ + "/folder.ts");
   FileResult result = compile_file(dir_ + "/folder.ts");
   EXPECT_EQ(result.diagnostics,
-            std::vector<std::string>{dir_ + "/folder.ts: Is a directory (os error 21)"});
+            std::vector<std::string>{dir_ + "/folder.ts: " + test::system_texts().read_directory});
 }
 
 TEST_F(CompileFileTest, AFifoInPlaceOfTheFileDoesNotBlock) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no FIFOs in the file system";
+#else
   std::string path = dir_ + "/pipe.ts";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   FileResult result = compile_file(path);
   EXPECT_TRUE(result.diagnostics.empty());
   EXPECT_TRUE(result.keys.empty());
+#endif
 }
 
 // A thread reads its next file into the block of the last one it released: texts still held

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "file_fixtures.h"
 #include "lib/pool.h"
 
 namespace vorn::lib {
@@ -126,22 +125,21 @@ TEST(CompileAll, CompilesEveryPathAndReportsEach) {
   Result<CompileResult> compiled = compile_all({"/nonexistent-dir/a.ts", "/nonexistent-dir/b.md"});
   ASSERT_FALSE(compiled.ok());
   EXPECT_EQ(compiled.error().reason,
-            "/nonexistent-dir/a.ts: No such file or directory (os error 2)\n"
-            "/nonexistent-dir/b.md: Unknown file extension: Please provide a valid file "
-            "extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or "
-            ".tsx for TypeScript");
+            "/nonexistent-dir/a.ts: " + test::system_texts().path_not_found + "\n" +
+                "/nonexistent-dir/b.md: Unknown file extension: Please provide a valid file "
+                "extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or "
+                ".tsx for TypeScript");
 }
 
 // The pool takes large files first; the message still follows the order of the file list.
 TEST(CompileAll, ReportsInListOrderWhateverTheSizes) {
-  char pattern[] = "/tmp/vorn-compile-all-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
+  const std::string root = test::make_temp_directory("vorn-compile-all");
   std::vector<std::string> paths;
   for (int i = 0; i < 40; ++i) {
     // Rising sizes: the last file is the largest and is compiled first.
     std::string path = root + "/f" + std::to_string(i) + ".ts";
-    std::ofstream(path) << "// @vorn-translate\n" << std::string(size_t(i) * 1000, ' ') << "let = ;\n";
+    std::ofstream(path) << "// @vorn-translate\n"
+                        << std::string(size_t(i) * 1000, ' ') << "let = ;\n";
     paths.push_back(path);
   }
   Result<CompileResult> compiled = compile_all(paths);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path.h"
+
 namespace vorn::lib {
 namespace {
 
@@ -12,7 +14,6 @@ TEST(PathEquality, ComparesComponents) {
       {"src/app", "src/./app"},
       {"src/app", "src/app/."},
       {"./src", ".//src/"},
-      {"/a/b", "//a///b"},
       {".", "./"},
       {".", "./."},
   };
@@ -22,13 +23,44 @@ TEST(PathEquality, ComparesComponents) {
   }
 
   const std::pair<std::string, std::string> different[] = {
-      {"./src", "src"}, {"/a", "a"},     {"a/../b", "b"}, // ".." is not resolved
-      {"Src", "src"},   {"a/b", "a\\b"},                  // only "/" separates here
-      {"", "."},        {"/", ""},       {"a/b", "a/b/c"}, {"a", "a/.."}, {"/.", "."},
+      {"./src", "src"}, {"/a", "a"}, {"a/../b", "b"}, // ".." is not resolved
+      {"Src", "src"},   {"", "."},   {"/", ""},       {"a/b", "a/b/c"}, {"a", "a/.."}, {"/.", "."},
   };
   for (const auto &[a, b] : different) {
     EXPECT_FALSE(paths_equal(a, b)) << a << " vs " << b;
     EXPECT_FALSE(paths_equal(b, a)) << b << " vs " << a;
+  }
+}
+
+// Windows separates with "\\" too, and a drive or network prefix is a component of its own.
+TEST(PathEquality, FollowsTheSystemsSeparatorsAndPrefixes) {
+  struct Case {
+    std::string a, b;
+    bool equal_on_windows, equal_elsewhere;
+  };
+  const Case cases[] = {
+      {"src\\app", "src/app/", true, false},
+      {".\\src\\x.ts", "./src/x.ts", true, false},
+      {"a\\.\\b", "a/b", true, false},
+      {"C:\\src", "C:/src", true, false},
+      {"C:\\src", "C:src", false, false}, // the drive's root, or its current directory
+      {"C:src", "C:./src", true, false},  // "." after a prefix is no start
+      {"c:/src", "C:/src", false, false},
+      {"\\\\server\\share\\a", "//server/share/a", true, false},
+      {"\\\\server\\share\\a", "\\server\\share\\a", false, false},
+      {"\\\\server\\share", "\\\\server\\other", false, false},
+      {"//server/share", "/server/share", false, true},
+      {"\\\\?\\C:\\a", "C:\\a", false, false},
+      {"\\src", "/src", true, false},
+      {"/a/b", "//a///b", false, true}, // a network prefix on Windows
+  };
+  for (const Case &c : cases) {
+    bool expected = platform::kWindowsPaths ? c.equal_on_windows : c.equal_elsewhere;
+    EXPECT_EQ(paths_equal(c.a, c.b), expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(paths_equal(c.b, c.a), expected) << c.b << " vs " << c.a;
+    if (expected) {
+      EXPECT_EQ(path_hash(c.a), path_hash(c.b)) << c.a << " vs " << c.b;
+    }
   }
 }
 

@@ -74,5 +74,20 @@ TEST(Utf8, LossyReplacesEachMaximalInvalidPart) {
   }
 }
 
+// Windows paths are WTF-8: an unpaired surrogate of a file name is three bytes and one U+FFFD.
+TEST(Utf8, Wtf8LossyReplacesEachSurrogateOnce) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xED\xA0\x80.ts", "a" + fffd + ".ts"},                    // U+D800
+      {"\xED\xBF\xBF\xED\xA0\x80", fffd + fffd},                   // U+DFFF, then U+D800
+      {"\xF0\x9F\x98\x80\xED\xB0\x80", "\xF0\x9F\x98\x80" + fffd}, // a pair, then a low one
+      {"\xED\x9F\xBF", "\xED\x9F\xBF"},                            // U+D7FF is no surrogate
+      {"\xED\xA0", fffd + fffd},                                   // truncated: as in UTF-8
+      {"x\xFFy", "x" + fffd + "y"},
+  };
+  for (const auto &[input, expected] : cases)
+    EXPECT_EQ(wtf8_lossy(input), expected) << testing::PrintToString(input);
+}
+
 } // namespace
 } // namespace vorn

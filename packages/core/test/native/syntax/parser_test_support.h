@@ -1,13 +1,17 @@
 // Helpers for the parser suites: parse a snippet of a given kind and look at the tree.
 #pragma once
 
-#include <pthread.h>
+#include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "platform/thread.h"
 #include "support/arena.h"
 #include "syntax/ast.h"
 #include "syntax/parser.h"
@@ -88,24 +92,29 @@ struct Parsed {
   ParseResult result;
 };
 
-// Runs `work` on a thread with the worker pool's stack size.
+// Runs `work` on a thread with the worker pool's stack size, and waits for it (by polling: the
+// wait is rare and long, and a flag is all that the two threads share).
+// Where the test programs' main thread has that stack already (Windows), the work runs there.
 inline void run_with_big_stack(const std::function<void()> &work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, size_t{64} << 20);
-  pthread_t thread;
-  auto *task = new std::function<void()>(work);
-  pthread_create(
-      &thread, &attr,
-      [](void *arg) -> void * {
-        auto *fn = static_cast<std::function<void()> *>(arg);
-        (*fn)();
-        delete fn;
-        return nullptr;
+#if defined(VORN_TEST_MAIN_STACK_IS_BIG)
+  work();
+#else
+  struct Job {
+    const std::function<void()> *work;
+    std::atomic<bool> done;
+  } job{&work, false};
+  bool started = platform::start_detached_thread(
+      size_t{64} << 20,
+      [](void *argument) {
+        auto *job = static_cast<Job *>(argument);
+        (*job->work)();
+        job->done.store(true, std::memory_order_release);
       },
-      task);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
+      &job);
+  ASSERT_TRUE(started);
+  while (!job.done.load(std::memory_order_acquire))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
 }
 
 // The first node of kind T in source order, or null.

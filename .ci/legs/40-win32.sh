@@ -1,0 +1,12 @@
+#!/bin/bash
+# budget: 600
+# The win32-x64 module and the GoogleTest programs cross-compiled with mingw-w64, then run under
+# wine: the native suites and the node suites with the Windows build of Node.js.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source .ci/lib.sh
+apt_need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
+# A prefix of the leg's own, made afresh: wine's first start creates it.
+export WINEPREFIX=$(mktemp -d /tmp/vorn-wine.XXXXXX)
+trap 'rm -rf "$WINEPREFIX"' EXIT
+bash packages/core/tools/win32-x64/test.sh
