@@ -2,6 +2,11 @@
 # budget: 420
 # The packed tarball installed into an empty project with no compiler on the PATH; its keys
 # through every module it carries (qemu for arm64, wine for win32, the WebAssembly fallback).
+# npm pack builds each target that has a tools/<target>/build.sh, with the tools installed here.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash packages/core/tools/package-test.sh
+source .ci/lib.sh
+tools=packages/core/tools
+[ ! -f $tools/wasm32/build.sh ] ||
+  apt_need clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32
+bash $tools/package-test.sh

@@ -46,11 +46,14 @@ console.log(loaded.map((file) => file.split(inPackage).pop()).join(' '));
 EOF
 }
 
-# check NAME EXPECTED-MODULE COMMAND...: COMMAND runs keys.js in the project.
+# check NAME EXPECTED-MODULE COMMAND...: COMMAND runs keys.js in the project, which must print
+# nothing on stderr (no warning reaches a user's console).
 check() {
   local name=$1 module=$2 output
   shift 2
-  output=$(cd "$project" && "$@" keys.js "$pattern" | tr -d '\r') || fail "$name: keys.js failed"
+  output=$(cd "$project" && "$@" keys.js "$pattern" 2> "$work/stderr" | tr -d '\r') ||
+    { cat "$work/stderr" >&2; fail "$name: keys.js failed"; }
+  [ ! -s "$work/stderr" ] || { cat "$work/stderr" >&2; fail "$name: keys.js wrote to stderr"; }
   [ "$(head -n 1 <<< "$output")" = "$expected" ] || fail "$name: keys $(head -n 1 <<< "$output")"
   [ "$(tail -n 1 <<< "$output")" = "$module" ] ||
     fail "$name: loaded $(tail -n 1 <<< "$output"), not $module"
