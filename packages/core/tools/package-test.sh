@@ -42,17 +42,19 @@ const keys = compileSync([process.argv[2]]).translationKeys;
 const loaded = Object.keys(require.cache).filter((file) => /(\.node|wasm\.js)$/.test(file));
 console.log(JSON.stringify(keys));
 const inPackage = /[\\/]node_modules[\\/]@vorn-translate[\\/]core[\\/]/;
-console.log(loaded.map((file) => file.split(inPackage).pop()).join(' '));
+console.log(loaded.map((file) => file.split(inPackage).pop().replace(/\\/g, '/')).join(' '));
 EOF
 }
 
 # check NAME EXPECTED-MODULE COMMAND...: COMMAND runs keys.js in the project, which must print
-# nothing on stderr (no warning reaches a user's console).
+# nothing on stderr (no warning reaches a user's console). Output goes to files: the Windows
+# node.exe under wine writes nothing into a pipe.
 check() {
   local name=$1 module=$2 output
   shift 2
-  output=$(cd "$project" && "$@" keys.js "$pattern" 2> "$work/stderr" | tr -d '\r') ||
-    { cat "$work/stderr" >&2; fail "$name: keys.js failed"; }
+  (cd "$project" && "$@" keys.js "$pattern" > "$work/stdout" 2> "$work/stderr") ||
+    { cat "$work/stdout" "$work/stderr" >&2; fail "$name: keys.js failed"; }
+  output=$(tr -d '\r' < "$work/stdout")
   [ ! -s "$work/stderr" ] || { cat "$work/stderr" >&2; fail "$name: keys.js wrote to stderr"; }
   [ "$(head -n 1 <<< "$output")" = "$expected" ] || fail "$name: keys $(head -n 1 <<< "$output")"
   [ "$(tail -n 1 <<< "$output")" = "$module" ] ||
@@ -93,8 +95,11 @@ else
 fi
 
 if grep -q 'prebuilds/win32-x64/' "$work/contents"; then
+  wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+  export WINEPREFIX=${WINEPREFIX:-$work/wine-prefix} WINEDEBUG=-all
+  [ -d "$WINEPREFIX" ] || "$wine" wineboot --init > /dev/null 2>&1 || true
   win32_node=$(bash "$core/tools/win32-x64/node.sh")
-  check win32-x64 prebuilds/win32-x64/node.napi.node wine "$win32_node"
+  NODE_SKIP_PLATFORM_CHECK=1 check win32-x64 prebuilds/win32-x64/node.napi.node "$wine" "$win32_node"
 else
   echo "package test: win32-x64: not in the tarball, skipped"
 fi
