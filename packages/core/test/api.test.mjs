@@ -5,7 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { compileSync, makeTree, outcome, packageDir, removeTree } from './helpers.mjs';
+import { below, compileSync, makeTree, outcome, packageDir, removeTree, walked } from './helpers.mjs';
 
 // A source that declares the translator `t`, then makes the given calls.
 const translator = (calls) =>
@@ -68,7 +68,7 @@ test('the result object has exactly one ordinary property', () => {
 test('extra arguments are ignored', () => {
   const root = makeTree({ 'a.ts': 'const x = 1;' });
   try {
-    const patterns = [path.join(root, '**/*.ts')];
+    const patterns = [below(root, '**/*.ts')];
     assert.deepEqual(outcome(patterns), { keys: [] });
     assert.deepEqual(compileSync(patterns, 'extra', 3).translationKeys, []);
   } finally {
@@ -79,12 +79,12 @@ test('extra arguments are ignored', () => {
 test('findings throw one GenericFailure Error listing them', () => {
   const root = makeTree({ 'notes.txt': 'hello' });
   try {
-    assert.throws(() => compileSync([path.join(root, '*.txt')]), (error) => {
+    assert.throws(() => compileSync([below(root, '*.txt')]), (error) => {
       assert.ok(error instanceof Error);
       assert.equal(error.code, 'GenericFailure');
       assert.equal(
         error.message,
-        `${path.join(root, 'notes.txt')}: Unknown file extension: Please provide a valid file ` +
+        `${walked(root, 'notes.txt')}: Unknown file extension: Please provide a valid file ` +
           'extension: .js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx ' +
           'for TypeScript',
       );
@@ -100,11 +100,11 @@ test('the command line prints keys or the error and exit code 1', () => {
   const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
   const run = (...args) => spawnSync(process.execPath, [bin, ...args], { encoding: 'utf8' });
   try {
-    const clean = run(path.join(root, '*.ts'));
+    const clean = run(below(root, '*.ts'));
     assert.deepEqual([clean.status, clean.stdout, clean.stderr], [0, 'x\ny\n', '']);
-    const json = run('--json', path.join(root, '*.ts'));
+    const json = run('--json', below(root, '*.ts'));
     assert.deepEqual([json.status, json.stdout], [0, '["x","y"]\n']);
-    const failing = run(path.join(root, '*.txt'));
+    const failing = run(below(root, '*.txt'));
     assert.equal(failing.status, 1);
     assert.match(failing.stderr, /b\.txt: Unknown file extension: /);
     // After "--" everything is a pattern: "--json" is then walked from "." and matches nothing.
@@ -126,7 +126,7 @@ test('keys come back as the same strings, ordered by their UTF-8 bytes', () => {
   });
   try {
     // U+FF5E sorts before U+1F600 by UTF-8 bytes although its UTF-16 unit is larger.
-    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+    assert.deepEqual(outcome([below(root, '*.ts')]), {
       keys: ['B', 'a', 'a b', 'ab', 'b', 'nul\0in', '\u00e9', '\uFF5E wave', '\u{1F600} smile'],
     });
   } finally {
@@ -137,9 +137,9 @@ test('keys come back as the same strings, ordered by their UTF-8 bytes', () => {
 test('a finding in one file means no keys at all', () => {
   const root = makeTree({ 'a.ts': translator('t("kept");'), 'b.ts': translator('t(key);') });
   try {
-    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+    assert.deepEqual(outcome([below(root, '*.ts')]), {
       code: 'GenericFailure',
-      message: `${path.join(root, 'b.ts')}:3:3: translation key must be a static string`,
+      message: `${walked(root, 'b.ts')}:3:3: translation key must be a static string`,
     });
   } finally {
     removeTree(root);

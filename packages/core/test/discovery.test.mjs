@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { chmodSync, mkdirSync, symlinkSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { makeTree, outcome, outcomeIn, removeTree, selected } from './helpers.mjs';
+import { below, makeTree, outcome, outcomeIn, removeTree, selected, walked } from './helpers.mjs';
 
 const tree = {
   'top.x': '',
@@ -18,7 +18,26 @@ const tree = {
   'node_modules/pkg/index.x': '',
 };
 
-const notFound = 'No such file or directory (os error 2)';
+// The system's texts for a missing base directory and for the empty path (Windows and wine word
+// them differently; the native platform suite checks the descriptions).
+const systemText = (pattern) => outcome([pattern]).message.replace(/^.*?: /, '');
+const notFound = process.platform === 'win32' ? systemText('vorn-translate-missing/*.x')
+  : 'No such file or directory (os error 2)';
+const emptyPathError = process.platform === 'win32' ? systemText('vorn-translate-missing/x/*.x')
+  : notFound;
+
+// An expected path, written with "/", as the walk spells it: the base directory as the first
+// pattern whose walk reaches it has it (the first walk's spelling stays), then the system's
+// separator ("\\" on Windows).
+function spelledAsWalked(file, patterns) {
+  const bases = patterns.map((pattern) => {
+    const prefix = pattern.slice(0, pattern.search(/[*?[{]|$/));
+    const slash = prefix.includes('/') ? prefix.lastIndexOf('/') : prefix.lastIndexOf('\\');
+    return slash < 0 ? '.' : prefix.slice(0, slash);
+  });
+  const base = bases.find((b) => file === b || file.startsWith(`${b}/`));
+  return base + file.slice(base.length).split('/').join(path.sep);
+}
 
 test('relative patterns are walked from their base directory', () => {
   const root = makeTree(tree);
@@ -48,7 +67,8 @@ test('relative patterns are walked from their base directory', () => {
   ];
   try {
     for (const [patterns, expected] of cases) {
-      assert.deepEqual(selected(outcomeIn(root, patterns)), { selected: expected.sort() },
+      const spelled = expected.map((file) => spelledAsWalked(file, patterns)).sort();
+      assert.deepEqual(selected(outcomeIn(root, patterns)), { selected: spelled },
         JSON.stringify(patterns));
     }
   } finally {
@@ -59,13 +79,13 @@ test('relative patterns are walked from their base directory', () => {
 test('absolute patterns select absolute paths; the base directory may be a file', () => {
   const root = makeTree(tree);
   try {
-    assert.deepEqual(selected(outcome([path.join(root, 'src/lib/**/*.x')])), {
-      selected: [path.join(root, 'src/lib/deep/er/most.x'), path.join(root, 'src/lib/util.x')],
+    assert.deepEqual(selected(outcome([below(root, 'src/lib/**/*.x')])), {
+      selected: [walked(`${root}/src/lib`, 'deep/er/most.x'), walked(`${root}/src/lib`, 'util.x')],
     });
-    assert.deepEqual(selected(outcome([path.join(root, 'src/a.x')])), {
-      selected: [path.join(root, 'src/a.x')],
+    assert.deepEqual(selected(outcome([below(root, 'src/a.x')])), {
+      selected: [walked(`${root}/src`, 'a.x')],
     });
-    assert.deepEqual(outcome([path.join(root, 'src/app/*.ts')]), { keys: [] });
+    assert.deepEqual(outcome([below(root, 'src/app/*.ts')]), { keys: [] });
   } finally {
     removeTree(root);
   }
@@ -76,7 +96,7 @@ test('walk errors fail the call even when other patterns match', () => {
   const cases = [
     [['src/**/*.x', 'nonexistent/**/*.ts'], `IO error for operation on nonexistent: ${notFound}`],
     [['!src/**/*.x'], `IO error for operation on !src: ${notFound}`],
-    [['/*.ts'], `IO error for operation on : ${notFound}`],
+    [['/*.ts'], `IO error for operation on : ${emptyPathError}`],
   ];
   try {
     for (const [patterns, message] of cases) {
@@ -88,30 +108,38 @@ test('walk errors fail the call even when other patterns match', () => {
   }
 });
 
-test('links are never selected nor followed, except a base directory that is a link', () => {
+// Windows makes symbolic links only with a privilege, and wine's are links of the host that its
+// programs do not see as such; the native suite's junction row stands in there.
+const onWindows = process.platform === 'win32';
+
+test('links are never selected nor followed, except a base directory that is a link',
+  { skip: onWindows && 'no symbolic links for the suites on Windows' }, () => {
   const root = makeTree({ 'real/a.x': '', 'real/sub/b.x': '' });
   try {
-    symlinkSync(path.join(root, 'real/a.x'), path.join(root, 'file-link.x'));
-    symlinkSync(path.join(root, 'real'), path.join(root, 'dir-link'));
-    symlinkSync(path.join(root, 'missing'), path.join(root, 'dangling.x'));
-    assert.deepEqual(selected(outcome([path.join(root, '**/*.x')])), {
-      selected: [path.join(root, 'real/a.x'), path.join(root, 'real/sub/b.x')],
+    symlinkSync(walked(root, 'real/a.x'), walked(root, 'file-link.x'));
+    symlinkSync(walked(root, 'real'), walked(root, 'dir-link'));
+    symlinkSync(walked(root, 'missing'), walked(root, 'dangling.x'));
+    assert.deepEqual(selected(outcome([below(root, '**/*.x')])), {
+      selected: [walked(root, 'real/a.x'), walked(root, 'real/sub/b.x')],
     });
-    assert.deepEqual(selected(outcome([path.join(root, 'dir-link/**/*.x')])), {
-      selected: [path.join(root, 'dir-link/a.x'), path.join(root, 'dir-link/sub/b.x')],
+    assert.deepEqual(selected(outcome([below(root, 'dir-link/**/*.x')])), {
+      selected: [walked(`${root}/dir-link`, 'a.x'), walked(`${root}/dir-link`, 'sub/b.x')],
     });
-    assert.deepEqual(outcome([path.join(root, 'file-link.x')]), { keys: [] });
+    assert.deepEqual(outcome([below(root, 'file-link.x')]), { keys: [] });
   } finally {
     removeTree(root);
   }
 });
 
-test('an unreadable directory fails the call', { skip: process.getuid?.() === 0 && 'root reads everything' }, () => {
+test('an unreadable directory fails the call', {
+  skip: (onWindows && 'Windows has no POSIX permission bits') ||
+    (process.getuid?.() === 0 && 'root reads everything'),
+}, () => {
   const root = makeTree({ 'ok/a.ts': '', 'locked/b.ts': '' });
-  const locked = path.join(root, 'locked');
+  const locked = walked(root, 'locked');
   chmodSync(locked, 0o000);
   try {
-    assert.deepEqual(outcome([path.join(root, '**/*.ts')]), {
+    assert.deepEqual(outcome([below(root, '**/*.ts')]), {
       code: 'GenericFailure',
       message: `IO error for operation on ${locked}: Permission denied (os error 13)`,
     });
@@ -130,8 +158,8 @@ test('deep trees are walked in full', () => {
   }
   const root = makeTree(files);
   try {
-    const expected = Object.keys(files).map((name) => path.join(root, name)).sort();
-    assert.deepEqual(selected(outcome([path.join(root, '**/*.x')])), { selected: expected });
+    const expected = Object.keys(files).map((name) => walked(root, name)).sort();
+    assert.deepEqual(selected(outcome([below(root, '**/*.x')])), { selected: expected });
   } finally {
     removeTree(root);
   }
@@ -140,8 +168,8 @@ test('deep trees are walked in full', () => {
 test('an empty directory and an empty pattern list select nothing', () => {
   const root = makeTree({});
   try {
-    mkdirSync(path.join(root, 'empty'));
-    assert.deepEqual(outcome([path.join(root, 'empty/**')]), { keys: [] });
+    mkdirSync(walked(root, 'empty'));
+    assert.deepEqual(outcome([below(root, 'empty/**')]), { keys: [] });
     assert.deepEqual(outcome([]), { keys: [] });
   } finally {
     removeTree(root);

@@ -17,6 +17,17 @@ export function patternPath(directory) {
   return directory.split(path.sep).join('/');
 }
 
+// A pattern below a directory that makeTree made: `${root}/${pattern}`.
+export function below(root, pattern) {
+  return `${root}/${pattern}`;
+}
+
+// The path of `relative` (written with "/") below `root` as the walk spells it: the root as the
+// pattern gave it, then the names joined by the system's separator.
+export function walked(root, relative) {
+  return root + path.sep + relative.split('/').join(path.sep);
+}
+
 // Creates a temporary directory holding `files` ({ 'relative/path': contents }); contents may
 // be a string or a Buffer. Returns the directory, spelled with "/" on Windows too so that it can
 // begin a pattern ("\\" escapes there); remove it with `removeTree`.

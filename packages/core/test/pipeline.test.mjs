@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { Worker } from 'node:worker_threads';
-import { makeTree, outcome, outcomeIn, packageDir, removeTree } from './helpers.mjs';
+import { below, makeTree, outcome, outcomeIn, packageDir, removeTree, walked } from './helpers.mjs';
 
 const extensionMessage =
   'Unknown file extension: Please provide a valid file extension: .js, .mjs, .jsx or .cjs for ' +
@@ -17,7 +17,7 @@ test('only the eight extensions compile, whatever the contents', () => {
   for (const name of accepted) {
     const root = makeTree({ [name]: '' });
     try {
-      assert.deepEqual(outcome([path.join(root, '*')]), { keys: [] }, name);
+      assert.deepEqual(outcome([below(root, '*')]), { keys: [] }, name);
     } finally {
       removeTree(root);
     }
@@ -25,9 +25,9 @@ test('only the eight extensions compile, whatever the contents', () => {
   for (const name of rejected) {
     const root = makeTree({ [name]: '@vorn-translate' });
     try {
-      assert.deepEqual(outcome([path.join(root, '*')]), {
+      assert.deepEqual(outcome([below(root, '*')]), {
         code: 'GenericFailure',
-        message: `${path.join(root, name)}: ${extensionMessage}`,
+        message: `${walked(root, name)}: ${extensionMessage}`,
       }, name);
     } finally {
       removeTree(root);
@@ -42,9 +42,9 @@ test('invalid UTF-8 is reported even in files that never mention the library', (
     'bom.ts': Buffer.from([0xef, 0xbb, 0xbf, 0x61]),
   });
   try {
-    assert.deepEqual(outcome([path.join(root, '*.ts')]), {
+    assert.deepEqual(outcome([below(root, '*.ts')]), {
       code: 'GenericFailure',
-      message: `${path.join(root, 'bad.ts')}: stream did not contain valid UTF-8`,
+      message: `${walked(root, 'bad.ts')}: stream did not contain valid UTF-8`,
     });
   } finally {
     removeTree(root);
@@ -71,8 +71,8 @@ test('only files naming the library are parsed, with parse failures as file-leve
   const root = makeTree(Object.fromEntries(cases.map(([name, contents]) => [name, contents])));
   try {
     for (const [name, , expected] of cases) {
-      const file = path.join(root, name);
-      const result = outcome([file]);
+      const file = walked(root, name);
+      const result = outcome([below(root, name)]);
       if (expected === 'clean') {
         assert.deepEqual(result, { keys: [] }, name);
       } else if (expected === 'panicked') {
@@ -128,9 +128,9 @@ test('one finding among a thousand clean files is the whole message', () => {
   for (let i = 0; i < 1000; i += 1) files[`f${i}.mjs`] = '';
   const root = makeTree(files);
   try {
-    assert.deepEqual(outcome([path.join(root, '**')]), {
+    assert.deepEqual(outcome([below(root, '**')]), {
       code: 'GenericFailure',
-      message: `${path.join(root, 'z/last.txt')}: ${extensionMessage}`,
+      message: `${walked(root, 'z/last.txt')}: ${extensionMessage}`,
     });
   } finally {
     removeTree(root);
@@ -139,7 +139,7 @@ test('one finding among a thousand clean files is the whole message', () => {
 
 test('calls from several worker threads at once share the pool correctly', async () => {
   const root = busyTree();
-  const pattern = path.join(root, '**');
+  const pattern = below(root, '**');
   const source = `
     const { parentPort, workerData } = require('node:worker_threads');
     const { compileSync } = require(workerData.packageDir);

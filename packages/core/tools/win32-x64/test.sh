@@ -32,7 +32,9 @@ done
 report=$build/node-tests.tap
 suites=()
 for suite in ${VORN_WIN32_NODE_SUITES:-analysis-app analysis-calls analysis-elements analysis-imports \
-  analysis-keys analysis-translators analysis-traversal}; do suites+=("test/$suite.test.mjs"); done
+  analysis-keys analysis-translators analysis-traversal api discovery pipeline}; do
+  suites+=("test/$suite.test.mjs")
+done
 (cd "$core" && NODE_SKIP_PLATFORM_CHECK=1 VORN_TRANSLATE_NATIVE="Z:${module//\//\\}" \
   "$wine" "$node_exe" --test --test-reporter=tap --test-reporter-destination="$report" \
   "${suites[@]}" > "$build/node-tests.log" 2>&1) || failed=1
