@@ -475,10 +475,12 @@ describe('concurrency and memory', () => {
 
 describe('out of memory', () => {
   // Under AddressSanitizer (tools/sanitize.sh) the shadow memory alone exceeds any such limit,
-  // and so does the address space that V8 reserves for the WebAssembly module's memory.
+  // and so does the address space that V8 reserves for the WebAssembly module's memory, or under
+  // qemu (tools/linux-arm64/test.sh) the emulator's own code buffer.
   const skip = spawnSync('prlimit', ['--version']).status !== 0 ? 'needs prlimit'
     : (process.env.LD_PRELOAD ?? '').includes('asan') ? 'not under AddressSanitizer'
-      : process.env.VORN_TRANSLATE_WASM === '1' && 'not with the WebAssembly module';
+      : process.env.VORN_TRANSLATE_WASM === '1' ? 'not with the WebAssembly module'
+        : process.env.VORN_QEMU_NODE !== undefined && 'not under qemu';
   test('a file too large for the memory left is one thrown error', { skip }, async () => {
     // Sparse, so it costs no disk; reading it needs 1 GiB that the limit does not leave.
     const root = tree({ 'big.js': '// @vorn-translate\n' });
