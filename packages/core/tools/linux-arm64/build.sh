@@ -4,8 +4,8 @@
 # that loads it. libgcc_s stays shared, as in the linux-x64 module: the static unwinder would
 # raise the glibc it needs from 2.34 to 2.35 (_dl_find_object). With --tests also the GoogleTest
 # suites beside it, GoogleTest itself cross-built from /usr/src/googletest.
-# Needs g++-aarch64-linux-gnu and cmake; --tests also libgtest-dev and qemu-user (the suites'
-# tests are listed by running them).
+# Needs g++-aarch64-linux-gnu and cmake; --tests also libgtest-dev and qemu-user (CMake lists
+# the tests of a suite by running it).
 #   build.sh [--tests]   prints the module's path as its last line
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../.." && pwd)

@@ -8,11 +8,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 core=$(cd "$here/../.." && pwd)
 module=$(bash "$here/build.sh" --tests | tail -n 1)
 
+# Each suite binary once (CMake registers no tests of a cross build with ctest).
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-ctest --test-dir "$(dirname "$module")" --output-on-failure --parallel "$(nproc)" > "$log" ||
-  { cat "$log"; exit 1; }
-tail -n 3 "$log"
+build=$(dirname "$module")
+for suite in "$build"/test_*; do
+  [[ -x $suite && ! -d $suite && $suite != *.cmake ]] || continue
+  (cd "$build" && qemu-aarch64 -L /usr/aarch64-linux-gnu "$suite" --gtest_brief=1 > "$log" 2>&1) ||
+    { cat "$log"; echo "$(basename "$suite") failed under qemu" >&2; exit 1; }
+  echo "$(basename "$suite"): $(tail -n 1 "$log")"
+done
 
 cd "$core"
 export VORN_TRANSLATE_NATIVE=$module
