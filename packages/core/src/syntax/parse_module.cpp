@@ -450,65 +450,92 @@ Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_on
 
 namespace {
 
-struct ExportedName {
-  std::string_view name;
-  uint32_t offset;
-};
-
-void add_exported(Node *name, std::vector<ExportedName> &out) {
-  if (auto *id = name->as<IdentifierName>())
-    out.push_back({id->name, id->start});
-  else if (auto *string = name->as<StringLiteral>())
-    out.push_back({string->value, string->start});
-}
-
-void add_declared(Node *declaration, std::vector<ExportedName> &out) {
-  std::vector<BindingIdentifier *> names;
-  if (auto *fn = declaration->as<Function>()) {
-    if (fn->id != nullptr)
-      names.push_back(fn->id);
-  } else if (auto *cls = declaration->as<Class>()) {
-    if (cls->id != nullptr)
-      names.push_back(cls->id);
-  } else if (auto *variables = declaration->as<VariableDeclaration>()) {
-    for (VariableDeclarator *declarator : variables->declarations)
-      collect_bound_names(declarator->id, names);
-  }
-  for (BindingIdentifier *id : names)
-    out.push_back({id->name, id->start});
+// The name a node of check_exported_names' list exports.
+std::string_view exported_name(const Node *node) {
+  if (auto *id = node->as<IdentifierName>())
+    return id->name;
+  if (auto *string = node->as<StringLiteral>())
+    return string->value;
+  if (auto *binding = node->as<BindingIdentifier>())
+    return binding->name;
+  return "default"; // an ExportDefaultDeclaration
 }
 
 } // namespace
 
+// The names a declaration binds, onto the scratch list.
+void Parser::push_declared_names(Node *node) {
+  switch (node->kind) {
+  case NodeKind::Function:
+    if (auto *id = static_cast<Function *>(node)->id)
+      list_push(id);
+    break;
+  case NodeKind::Class:
+    if (auto *id = static_cast<Class *>(node)->id)
+      list_push(id);
+    break;
+  case NodeKind::VariableDeclaration:
+    for (VariableDeclarator *declarator : static_cast<VariableDeclaration *>(node)->declarations)
+      push_declared_names(declarator->id);
+    break;
+  case NodeKind::BindingIdentifier:
+    list_push(node);
+    break;
+  case NodeKind::ObjectPattern:
+    for (Node *property : static_cast<ObjectPattern *>(node)->properties)
+      push_declared_names(property);
+    break;
+  case NodeKind::BindingProperty:
+    push_declared_names(static_cast<BindingProperty *>(node)->value);
+    break;
+  case NodeKind::ArrayPattern:
+    for (Node *element : static_cast<ArrayPattern *>(node)->elements)
+      push_declared_names(element);
+    break;
+  case NodeKind::AssignmentPattern:
+    push_declared_names(static_cast<AssignmentPattern *>(node)->left);
+    break;
+  case NodeKind::RestElement:
+    push_declared_names(static_cast<RestElement *>(node)->argument);
+    break;
+  default:
+    break;
+  }
+}
+
 // A module exports each name once. TypeScript repeats exported names (overloads, a type and a
-// value of one name), which its checker judges.
+// value of one name), which its checker judges. The names are gathered on the scratch list,
+// which allocates nothing new here.
 void Parser::check_exported_names(const NodeList &body) {
-  std::vector<ExportedName> names;
+  size_t mark = list_mark();
   for (Node *statement : body) {
     if (auto *named = statement->as<ExportNamedDeclaration>()) {
       if (named->declaration != nullptr)
-        add_declared(named->declaration, names);
+        push_declared_names(named->declaration);
       for (ExportSpecifier *specifier : named->specifiers)
-        add_exported(specifier->exported, names);
+        list_push(specifier->exported);
     } else if (statement->is<ExportDefaultDeclaration>()) {
-      names.push_back({"default", statement->start});
+      list_push(statement);
     } else if (auto *all = statement->as<ExportAllDeclaration>()) {
       if (all->exported != nullptr)
-        add_exported(all->exported, names);
+        list_push(all->exported);
     }
   }
-  std::stable_sort(names.begin(), names.end(), [](const ExportedName &a, const ExportedName &b) {
-    return a.name != b.name ? a.name < b.name : a.offset < b.offset;
+  auto first = scratch_.begin() + static_cast<std::ptrdiff_t>(mark);
+  std::sort(first, scratch_.end(), [](const Node *a, const Node *b) {
+    std::string_view x = exported_name(a), y = exported_name(b);
+    return x != y ? x < y : a->start < b->start;
   });
-  const ExportedName *duplicate = nullptr;
-  for (size_t i = 1; i < names.size(); ++i) {
-    if (names[i].name == names[i - 1].name &&
-        (duplicate == nullptr || names[i].offset < duplicate->offset)) {
-      duplicate = &names[i];
+  const Node *duplicate = nullptr;
+  for (auto it = first + (first != scratch_.end()); it < scratch_.end(); ++it) {
+    if (exported_name(*it) == exported_name(*(it - 1)) &&
+        (duplicate == nullptr || (*it)->start < duplicate->start)) {
+      duplicate = *it;
     }
   }
+  scratch_.resize(mark);
   if (duplicate != nullptr)
-    error_at(duplicate->offset, "Duplicate export '" + std::string(duplicate->name) + "'");
+    error_at(duplicate->start, "Duplicate export '" + std::string(exported_name(duplicate)) + "'");
 }
 
 } // namespace vorn::syntax

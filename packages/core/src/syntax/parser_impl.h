@@ -598,6 +598,7 @@ private:
   Node *parse_export_default(uint32_t start, List<Decorator> decorators);
   Node *parse_exported_declaration(uint32_t start, List<Decorator> decorators);
   void check_exported_names(const NodeList &body);
+  void push_declared_names(Node *node);
 
   friend class Nesting;
   friend class ContextScope;
