@@ -16,36 +16,6 @@ bool is_simple_parameter_list(List<FormalParameter> params) {
 
 } // namespace
 
-// The binding identifiers a pattern declares, in source order.
-void collect_bound_names(Node *pattern, std::vector<BindingIdentifier *> &out) {
-  if (pattern == nullptr)
-    return;
-  switch (pattern->kind) {
-  case NodeKind::BindingIdentifier:
-    out.push_back(static_cast<BindingIdentifier *>(pattern));
-    break;
-  case NodeKind::ObjectPattern:
-    for (Node *p : static_cast<ObjectPattern *>(pattern)->properties)
-      collect_bound_names(p, out);
-    break;
-  case NodeKind::BindingProperty:
-    collect_bound_names(static_cast<BindingProperty *>(pattern)->value, out);
-    break;
-  case NodeKind::ArrayPattern:
-    for (Node *e : static_cast<ArrayPattern *>(pattern)->elements)
-      collect_bound_names(e, out);
-    break;
-  case NodeKind::AssignmentPattern:
-    collect_bound_names(static_cast<AssignmentPattern *>(pattern)->left, out);
-    break;
-  case NodeKind::RestElement:
-    collect_bound_names(static_cast<RestElement *>(pattern)->argument, out);
-    break;
-  default:
-    break;
-  }
-}
-
 void Parser::check_binding_name(const BindingIdentifier *id) {
   if (!ctx_.strict || ctx_.ambient)
     return;

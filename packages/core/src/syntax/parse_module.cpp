@@ -465,41 +465,15 @@ std::string_view exported_name(const Node *node) {
 
 // The names a declaration binds, onto the scratch list.
 void Parser::push_declared_names(Node *node) {
-  switch (node->kind) {
-  case NodeKind::Function:
-    if (auto *id = static_cast<Function *>(node)->id)
-      list_push(id);
-    break;
-  case NodeKind::Class:
-    if (auto *id = static_cast<Class *>(node)->id)
-      list_push(id);
-    break;
-  case NodeKind::VariableDeclaration:
-    for (VariableDeclarator *declarator : static_cast<VariableDeclaration *>(node)->declarations)
-      push_declared_names(declarator->id);
-    break;
-  case NodeKind::BindingIdentifier:
-    list_push(node);
-    break;
-  case NodeKind::ObjectPattern:
-    for (Node *property : static_cast<ObjectPattern *>(node)->properties)
-      push_declared_names(property);
-    break;
-  case NodeKind::BindingProperty:
-    push_declared_names(static_cast<BindingProperty *>(node)->value);
-    break;
-  case NodeKind::ArrayPattern:
-    for (Node *element : static_cast<ArrayPattern *>(node)->elements)
-      push_declared_names(element);
-    break;
-  case NodeKind::AssignmentPattern:
-    push_declared_names(static_cast<AssignmentPattern *>(node)->left);
-    break;
-  case NodeKind::RestElement:
-    push_declared_names(static_cast<RestElement *>(node)->argument);
-    break;
-  default:
-    break;
+  if (auto *fn = node->as<Function>()) {
+    if (fn->id != nullptr)
+      list_push(fn->id);
+  } else if (auto *cls = node->as<Class>()) {
+    if (cls->id != nullptr)
+      list_push(cls->id);
+  } else if (auto *variables = node->as<VariableDeclaration>()) {
+    for (VariableDeclarator *declarator : variables->declarations)
+      collect_bound_names(declarator->id, scratch_);
   }
 }
 

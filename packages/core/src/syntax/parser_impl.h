@@ -80,7 +80,35 @@ struct ParamList {
 };
 
 // The binding identifiers a pattern declares, in source order.
-void collect_bound_names(Node *pattern, std::vector<BindingIdentifier *> &out);
+// `out` is any vector that takes a BindingIdentifier pointer (the parser's scratch list too).
+template <class Out> void collect_bound_names(Node *pattern, Out &out) {
+  if (pattern == nullptr)
+    return;
+  switch (pattern->kind) {
+  case NodeKind::BindingIdentifier:
+    out.push_back(static_cast<BindingIdentifier *>(pattern));
+    break;
+  case NodeKind::ObjectPattern:
+    for (Node *p : static_cast<ObjectPattern *>(pattern)->properties)
+      collect_bound_names(p, out);
+    break;
+  case NodeKind::BindingProperty:
+    collect_bound_names(static_cast<BindingProperty *>(pattern)->value, out);
+    break;
+  case NodeKind::ArrayPattern:
+    for (Node *e : static_cast<ArrayPattern *>(pattern)->elements)
+      collect_bound_names(e, out);
+    break;
+  case NodeKind::AssignmentPattern:
+    collect_bound_names(static_cast<AssignmentPattern *>(pattern)->left, out);
+    break;
+  case NodeKind::RestElement:
+    collect_bound_names(static_cast<RestElement *>(pattern)->argument, out);
+    break;
+  default:
+    break;
+  }
+}
 
 class Parser {
 public:
