@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
 tools=packages/core/tools
+[ ! -f $tools/linux-arm64/build.sh ] ||
+  apt_need g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
 [ ! -f $tools/win32-x64/build.sh ] ||
   apt_need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 [ ! -f $tools/wasm32/build.sh ] ||

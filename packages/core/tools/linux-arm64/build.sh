@@ -1,9 +1,8 @@
 #!/bin/bash
 # Cross-builds the linux-arm64 module into build-linux-arm64/vorn_translate_native.node: Release,
-# with libstdc++ linked in and kept out of the export table, the napi_* symbols left to the Node.js
-# that loads it. libgcc_s stays shared, as in the linux-x64 module: the static unwinder would
-# raise the glibc it needs from 2.34 to 2.35 (_dl_find_object). With --tests also the GoogleTest
-# suites beside it, GoogleTest itself cross-built from /usr/src/googletest.
+# with libstdc++ linked in and kept out of the export table as in the linux-x64 module
+# (VORN_STATIC_CXX_RUNTIME), the napi_* symbols left to the Node.js that loads it. With --tests
+# also the GoogleTest suites beside it, GoogleTest itself cross-built from /usr/src/googletest.
 # Needs g++-aarch64-linux-gnu and cmake; --tests also libgtest-dev and qemu-user (CMake lists
 # the tests of a suite by running it).
 #   build.sh [--tests]   prints the module's path as its last line
@@ -19,6 +18,6 @@ fi
 node_include=$(node -p "require('path').join(process.execPath, '..', '..', 'include', 'node')")
 cmake -S "$core" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DNODE_INCLUDE_DIR="$node_include" "${options[@]}" \
-  -DCMAKE_MODULE_LINKER_FLAGS="-static-libstdc++ -Wl,--exclude-libs,ALL -Wl,--gc-sections -s" >&2
+  -DVORN_STATIC_CXX_RUNTIME=ON >&2
 cmake --build "$build" --parallel "$(nproc)" >&2
 echo "$build/vorn_translate_native.node"
