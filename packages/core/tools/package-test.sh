@@ -1,7 +1,7 @@
 #!/bin/bash
 # The package as a user gets it: npm pack, then the tarball installed into an empty project on a
 # PATH with no compiler and no cmake. The fixture app's keys must come out of the command line
-# and of compileSync there, through each module the tarball carries (the arm64 one under qemu,
+# and of compileSync and compile there, through each module the tarball carries (the arm64 one under qemu,
 # the win32 one under wine), through a source build of the shipped sources, and through the
 # WebAssembly module once the native ones are gone. Each must equal the keys of the workspace's
 # own build, which the node suites check. The file each run loaded is checked too.
@@ -31,18 +31,22 @@ bare_path() {
   echo "$bin"
 }
 
-# keys.js prints the keys of the fixture app and the module file that the loader picked.
+# keys.js prints the keys of the fixture app and the module file that the loader picked; the
+# keys of compile, on a worker thread of its own, must be the same.
 write_project() {
   mkdir -p "$project"
   cp -r "$core/test/fixtures/app/." "$project/"
   echo '{ "name": "package-test-app", "private": true }' > "$project/package.json"
   cat > "$project/keys.js" <<'EOF'
-const { compileSync } = require('@vorn-translate/core');
-const keys = compileSync([process.argv[2]]).translationKeys;
+const { compile, compileSync } = require('@vorn-translate/core');
+const keys = JSON.stringify(compileSync([process.argv[2]]).translationKeys);
 const loaded = Object.keys(require.cache).filter((file) => /(\.node|wasm\.js)$/.test(file));
-console.log(JSON.stringify(keys));
 const inPackage = /[\\/]node_modules[\\/]@vorn-translate[\\/]core[\\/]/;
-console.log(loaded.map((file) => file.split(inPackage).pop().replace(/\\/g, '/')).join(' '));
+compile([process.argv[2]]).then(({ translationKeys }) => {
+  if (JSON.stringify(translationKeys) !== keys) throw new Error(`compile gave ${translationKeys}`);
+  console.log(keys);
+  console.log(loaded.map((file) => file.split(inPackage).pop().replace(/\\/g, '/')).join(' '));
+});
 EOF
 }
 
