@@ -1,10 +1,10 @@
 #!/bin/bash
 # The package as a user gets it: npm pack, then the tarball installed into an empty project on a
 # PATH with no compiler and no cmake. The fixture app's keys must come out of the command line
-# and of compileSync and compile there, through each module the tarball carries (the arm64 one under qemu,
-# the win32 one under wine), through a source build of the shipped sources, and through the
-# WebAssembly module once the native ones are gone. Each must equal the keys of the workspace's
-# own build, which the node suites check. The file each run loaded is checked too.
+# and of compileSync and compile there, through each module the tarball carries (the arm64 one
+# under qemu, the win32 one under wine), through a source build of the shipped sources, and
+# through the WebAssembly module once the native ones are gone. Each must equal the keys of the
+# workspace's own build, which the node suites check. The file each run loaded is checked too.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/.." && pwd)
 reference_module=$core/build/vorn_translate_native.node
@@ -103,7 +103,8 @@ if grep -q 'prebuilds/win32-x64/' "$work/contents"; then
   export WINEPREFIX=${WINEPREFIX:-$work/wine-prefix} WINEDEBUG=-all
   [ -d "$WINEPREFIX" ] || "$wine" wineboot --init > /dev/null 2>&1 || true
   win32_node=$(bash "$core/tools/win32-x64/node.sh")
-  NODE_SKIP_PLATFORM_CHECK=1 check win32-x64 prebuilds/win32-x64/node.napi.node "$wine" "$win32_node"
+  NODE_SKIP_PLATFORM_CHECK=1 check win32-x64 prebuilds/win32-x64/node.napi.node \
+    "$wine" "$win32_node"
 else
   echo "package test: win32-x64: not in the tarball, skipped"
 fi
