@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { Worker } from 'node:worker_threads';
-import { outcome } from './helpers.mjs';
+import { outcome, patternPath, walked } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const modulePath = require.resolve('../index.js');
@@ -19,13 +19,13 @@ const FULL = process.env.VORN_HOSTILE_FULL === '1';
 const HEADER = 'import { useTranslations } from "@vorn-translate/react";\nconst t = useTranslations();\n';
 const DEEP = 100_000;
 
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-hostile-'));
+const scratch = patternPath(fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-hostile-')));
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 let treeCount = 0;
 
 // A fresh directory holding the given files ({ relative path: contents }).
 function tree(files) {
-  const root = path.join(scratch, `t${treeCount++}`);
+  const root = `${scratch}/t${treeCount++}`;
   fs.mkdirSync(root, { recursive: true });
   for (const [name, contents] of Object.entries(files)) {
     fs.mkdirSync(path.dirname(path.join(root, name)), { recursive: true });
@@ -136,7 +136,7 @@ describe('nesting 100,000 deep', { concurrency: 4 }, () => {
   for (const [name, extension, source, rejection = 'panic'] of cases) {
     test(`${name} (${extension}) is a parser error, not a crash`, async () => {
       const root = tree({ [`deep.${extension}`]: HEADER + source(DEEP) });
-      const file = path.join(root, `deep.${extension}`);
+      const file = walked(root, `deep.${extension}`);
       const result = await isolated([`${root}/*.${extension}`]);
       if (rejection === 'panic') {
         assert.deepEqual(result, panicked(file));
@@ -191,7 +191,7 @@ describe('long flat chains build deep trees', { concurrency: 4 }, () => {
       const root = tree({ 'chain.js': HEADER + source(DEEP) });
       const result = await isolated([`${root}/*.js`]);
       if (result.keys === undefined) {
-        assert.deepEqual(result, panicked(path.join(root, 'chain.js')));
+        assert.deepEqual(result, panicked(walked(root, 'chain.js')));
       } else {
         assert.deepEqual(result, { keys: ['deep'] });
       }
@@ -217,9 +217,9 @@ describe('large inputs', () => {
 
   test(`${FULL ? '100,000' : '5,000'} small files`, async () => {
     const count = FULL ? 100_000 : 5_000;
-    const root = path.join(scratch, 'many');
+    const root = `${scratch}/many`;
     for (let i = 0; i < count; i++) {
-      const dir = path.join(root, `d${i % 100}`);
+      const dir = walked(root, `d${i % 100}`);
       if (i < 100) fs.mkdirSync(dir, { recursive: true });
       fs.writeFileSync(path.join(dir, `f${i}.js`), i % 2 ? `${HEADER}t("k${i}");\n` : 'x = 1;\n');
     }
@@ -232,7 +232,7 @@ describe('large inputs', () => {
   test('a file of 4 GiB or more gives "parser panicked"', { skip: !FULL && 'set VORN_HOSTILE_FULL=1' }, async () => {
     // Sparse: only the first bytes are written; the rest reads as NUL bytes.
     const root = tree({ 'huge.js': '// @vorn-translate\n' });
-    const file = path.join(root, 'huge.js');
+    const file = walked(root, 'huge.js');
     fs.truncateSync(file, 2 ** 32 + 16);
     assert.deepEqual(await isolated([`${root}/*.js`], { timeout: 600_000 }), panicked(file));
   });
@@ -261,7 +261,7 @@ describe('odd bytes', { concurrency: 4 }, () => {
   for (const [name, source] of rejected) {
     test(`${name} is a parser diagnostic`, async () => {
       const root = tree({ 'odd.js': HEADER + source });
-      const file = path.join(root, 'odd.js');
+      const file = walked(root, 'odd.js');
       const result = await isolated([`${root}/*.js`]);
       assert.equal(result.code, 'GenericFailure', JSON.stringify(result));
       for (const line of result.message.split('\n')) assert.ok(line.startsWith(`${file}: `), line);
@@ -283,15 +283,15 @@ describe('odd bytes', { concurrency: 4 }, () => {
     const root = tree({ 'wtf8.js': Buffer.concat([Buffer.from(HEADER + 't("'), Buffer.from([0xed, 0xa0, 0x80]), Buffer.from('");')]) });
     assert.deepEqual(outcome([`${root}/*.js`]), {
       code: 'GenericFailure',
-      message: `${path.join(root, 'wtf8.js')}: stream did not contain valid UTF-8`,
+      message: `${walked(root, 'wtf8.js')}: stream did not contain valid UTF-8`,
     });
   });
 });
 
 describe('hostile patterns', () => {
   const root = tree({ 'a.txt': '', 'b/c.txt': '' });
-  const a = path.join(root, 'a.txt');
-  const c = path.join(root, 'b', 'c.txt');
+  const a = walked(root, 'a.txt');
+  const c = walked(root, 'b/c.txt');
   const cases = [
     ['100,000 stars', `${'*'.repeat(DEEP)}.txt`, [a]],
     ['100,000 globstars', `${'**/'.repeat(DEEP)}*.txt`, [a, c]],
@@ -319,7 +319,9 @@ describe('hostile patterns', () => {
 });
 
 describe('file system hazards', () => {
-  test('symbolic link loops are not followed', () => {
+  // Windows makes symbolic links only with a privilege, and wine's are links of the host.
+  const noLinks = process.platform === 'win32' && 'no symbolic links for the suites on Windows';
+  test('symbolic link loops are not followed', { skip: noLinks }, () => {
     const root = tree({ 'real/a.txt': '' });
     fs.symlinkSync('.', path.join(root, 'real', 'self'));
     fs.symlinkSync('..', path.join(root, 'real', 'up'));
@@ -327,12 +329,12 @@ describe('file system hazards', () => {
     fs.symlinkSync('loop1', path.join(root, 'loop2'));
     fs.symlinkSync('me', path.join(root, 'me'));
     fs.symlinkSync('a.txt', path.join(root, 'real', 'link.txt'));
-    assert.deepEqual(selected([`${root}/**`]), [path.join(root, 'real', 'a.txt')]);
+    assert.deepEqual(selected([`${root}/**`]), [walked(root, 'real/a.txt')]);
     // A base directory that is a link to a directory is walked; the links inside still are not.
-    assert.deepEqual(selected([`${root}/real/up/**`]), [path.join(root, 'real', 'up', 'real', 'a.txt')]);
+    assert.deepEqual(selected([`${root}/real/up/**`]), [walked(`${root}/real/up`, 'real/a.txt')]);
   });
 
-  test('a base directory that is a link loop fails cleanly or selects nothing', () => {
+  test('a base directory that is a link loop fails cleanly or selects nothing', { skip: noLinks }, () => {
     const root = tree({});
     fs.symlinkSync('loop', path.join(root, 'loop'));
     const result = outcome([`${root}/loop/**`]);
@@ -340,13 +342,16 @@ describe('file system hazards', () => {
     else assert.match(result.message, /^IO error for operation on .*\(os error \d+\)$/);
   });
 
-  test('an unreadable directory fails the walk', { skip: process.getuid?.() === 0 && 'root reads everything' }, (t) => {
+  test('an unreadable directory fails the walk', {
+    skip: (process.platform === 'win32' && 'Windows has no POSIX permission bits') ||
+      (process.getuid?.() === 0 && 'root reads everything'),
+  }, (t) => {
     const root = tree({ 'ok.txt': '', 'closed/x.txt': '' });
     fs.chmodSync(path.join(root, 'closed'), 0);
     t.after(() => fs.chmodSync(path.join(root, 'closed'), 0o755));
     assert.deepEqual(outcome([`${root}/**`]), {
       code: 'GenericFailure',
-      message: `IO error for operation on ${path.join(root, 'closed')}: Permission denied (os error 13)`,
+      message: `IO error for operation on ${walked(root, 'closed')}: Permission denied (os error 13)`,
     });
   });
 
@@ -385,7 +390,9 @@ describe('file system hazards', () => {
     const allowed = [
       /^IO error for operation on .+: .+ \(os error \d+\)$/,
       /^[^:]+ \(os error \d+\)$/,
-      /^.+\/f\.js: No such file or directory \(os error 2\)$/,
+      // A file gone before its read; on Windows also its directory (error 3).
+      process.platform === 'win32' ? /^.+\\f\.js: .+ \(os error [23]\)$/
+        : /^.+\/f\.js: No such file or directory \(os error 2\)$/,
     ];
     const seen = new Set();
     try {
@@ -425,7 +432,7 @@ describe('concurrency and memory', () => {
       }
       const root = tree(files);
       trees.push(root);
-      expected.push(names.map((name) => path.join(root, name)).sort());
+      expected.push(names.map((name) => walked(root, name)).sort());
     }
     const workers = trees.map((root) => new Worker(`
       const { parentPort, workerData } = require('worker_threads');
@@ -484,7 +491,7 @@ describe('out of memory', () => {
   test('a file too large for the memory left is one thrown error', { skip }, async () => {
     // Sparse, so it costs no disk; reading it needs 1 GiB that the limit does not leave.
     const root = tree({ 'big.js': '// @vorn-translate\n' });
-    const file = path.join(root, 'big.js');
+    const file = walked(root, 'big.js');
     fs.truncateSync(file, 2 ** 30);
     const result = await isolated([`${root}/*.js`], {
       prefix: ['prlimit', `--as=${2 ** 30}`],
@@ -504,7 +511,7 @@ describe('out of memory', () => {
     });
     assert.deepEqual(result, {
       code: 'GenericFailure',
-      message: `out of memory while compiling ${path.join(root, 'dense.js')}`,
+      message: `out of memory while compiling ${walked(root, 'dense.js')}`,
     });
   });
 });

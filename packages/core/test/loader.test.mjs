@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import {
   chmodSync,
   copyFileSync,
+  cpSync,
   existsSync,
   mkdirSync,
   readFileSync,
@@ -33,7 +34,8 @@ function installedCopy({ prebuilt: prebuiltKind, local, wasm }) {
     copyFileSync(path.join(packageDir, file), path.join(copy, file));
   }
   const loaderDir = path.dirname(require.resolve('node-gyp-build/package.json'));
-  symlinkSync(loaderDir, path.join(project, 'node_modules', 'node-gyp-build'), 'junction');
+  // A copy, not a link: wine makes neither symbolic links nor junctions.
+  cpSync(loaderDir, path.join(project, 'node_modules', 'node-gyp-build'), { recursive: true });
   const place = (relative, source) => {
     mkdirSync(path.dirname(path.join(copy, relative)), { recursive: true });
     copyFileSync(source, path.join(copy, relative));

@@ -27,12 +27,12 @@ for program in "$build"/test_*.exe; do
   fi
 done
 
-# The node suites that hold on Windows so far (VORN_WIN32_NODE_SUITES="a b" names others): the
-# rest still spell their fixtures' paths and patterns the POSIX way.
+# The node suites that hold on Windows (VORN_WIN32_NODE_SUITES="a b" names others): those not
+# listed yet spell their fixtures' paths and patterns the POSIX way.
 report=$build/node-tests.tap
 suites=()
 for suite in ${VORN_WIN32_NODE_SUITES:-analysis-app analysis-calls analysis-elements analysis-imports \
-  analysis-keys analysis-translators analysis-traversal api discovery pipeline}; do
+  analysis-keys analysis-translators analysis-traversal api discovery hostile loader pipeline}; do
   suites+=("test/$suite.test.mjs")
 done
 (cd "$core" && NODE_SKIP_PLATFORM_CHECK=1 VORN_TRANSLATE_NATIVE="Z:${module//\//\\}" \
