@@ -8,5 +8,6 @@ source .ci/lib.sh
 apt_need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
 # A prefix of the leg's own, made afresh: wine's first start creates it.
 export WINEPREFIX=$(mktemp -d /tmp/vorn-wine.XXXXXX)
-trap 'rm -rf "$WINEPREFIX"' EXIT
+# wineserver outlives the programs and writes into the prefix for a moment: stop it first.
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; /usr/lib/wine/wineserver -w 2>/dev/null || true; rm -rf "$WINEPREFIX" || true' EXIT
 bash packages/core/tools/win32-x64/test.sh
