@@ -69,14 +69,32 @@ inline uint64_t lanes(Block matched) { return wasm_i8x16_bitmask(matched); }
 // The mask of `lanes` when every lane matched.
 constexpr uint64_t kAllLanes = kLaneBits * kSize == 64 ? ~0ull : (1ull << (kLaneBits * kSize)) - 1;
 
-// The first lane that matched; `mask` is not zero.
-inline uint32_t first_match(uint64_t mask) {
-  return static_cast<uint32_t>(std::countr_zero(mask)) / kLaneBits;
+// Steps `i` over the whole blocks of the text up to `size`: find() stops at the first lane that
+// `classify` (Block -> Block of matched lanes) matches, skip() at the first it does not. True with
+// `i` at that byte, or false with `i` where fewer than kSize bytes are left.
+template <bool kSkip, typename Classify>
+inline bool scan(const char *data, uint32_t &i, uint32_t size, Classify classify) {
+  while (i + kSize <= size) {
+    uint64_t stops = lanes(classify(load(data + i)));
+    if constexpr (kSkip)
+      stops ^= kAllLanes;
+    if (stops != 0) {
+      i += static_cast<uint32_t>(std::countr_zero(stops)) / kLaneBits;
+      return true;
+    }
+    i += kSize;
+  }
+  return false;
 }
 
-// The first lane that did not match; `mask` is not kAllLanes.
-inline uint32_t first_miss(uint64_t mask) {
-  return static_cast<uint32_t>(std::countr_one(mask)) / kLaneBits;
+template <typename Classify>
+inline bool find(const char *data, uint32_t &i, uint32_t size, Classify classify) {
+  return scan<false>(data, i, size, classify);
+}
+
+template <typename Classify>
+inline bool skip(const char *data, uint32_t &i, uint32_t size, Classify classify) {
+  return scan<true>(data, i, size, classify);
 }
 
 } // namespace vorn::syntax::block

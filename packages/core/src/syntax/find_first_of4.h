@@ -40,19 +40,13 @@ inline uint32_t find_first_of4_scalar(std::string_view text, uint32_t i, char a,
 
 inline uint32_t find_first_of4(std::string_view text, uint32_t i, char a, char b, char c, char d) {
 #if VORN_BYTE_BLOCKS
-  const char *data = text.data();
-  const uint32_t size = static_cast<uint32_t>(text.size());
+  using block::either, block::equal;
   const block::Block va = block::splat(a), vb = block::splat(b), vc = block::splat(c),
                      vd = block::splat(d);
-  while (i + block::kSize <= size) {
-    block::Block x = block::load(data + i);
-    uint64_t hits =
-        block::lanes(block::either(block::either(block::equal(x, va), block::equal(x, vb)),
-                                   block::either(block::equal(x, vc), block::equal(x, vd))));
-    if (hits != 0)
-      return i + block::first_match(hits);
-    i += block::kSize;
-  }
+  if (block::find(text.data(), i, static_cast<uint32_t>(text.size()), [&](block::Block x) {
+        return either(either(equal(x, va), equal(x, vb)), either(equal(x, vc), equal(x, vd)));
+      }))
+    return i;
 #endif
   return find_first_of4_scalar(text, i, a, b, c, d);
 }

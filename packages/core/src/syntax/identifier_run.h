@@ -38,19 +38,13 @@ inline uint32_t identifier_run_end_scalar(std::string_view text, uint32_t i) {
 
 inline uint32_t identifier_run_end(std::string_view text, uint32_t i) {
 #if VORN_BYTE_BLOCKS
-  const char *data = text.data();
-  const uint32_t size = static_cast<uint32_t>(text.size());
-  while (i + block::kSize <= size) {
-    block::Block x = block::load(data + i);
-    block::Block folded = block::either(x, block::splat(0x20)); // A-Z onto a-z
-    block::Block name = block::either(
-        block::either(block::in_range(folded, 'a', 'z'), block::in_range(x, '0', '9')),
-        block::either(block::equal(x, block::splat('_')), block::equal(x, block::splat('$'))));
-    uint64_t mask = block::lanes(name);
-    if (mask != block::kAllLanes)
-      return i + block::first_miss(mask);
-    i += block::kSize;
-  }
+  using block::either, block::equal, block::in_range, block::splat;
+  if (block::skip(text.data(), i, static_cast<uint32_t>(text.size()), [](block::Block x) {
+        block::Block folded = either(x, splat(0x20)); // A-Z onto a-z
+        return either(either(in_range(folded, 'a', 'z'), in_range(x, '0', '9')),
+                      either(equal(x, splat('_')), equal(x, splat('$'))));
+      }))
+    return i;
 #endif
   return identifier_run_end_scalar(text, i);
 }

@@ -32,13 +32,9 @@ inline uint32_t skip_spaces_scalar(std::string_view s, uint32_t i) {
 // The first offset at or after `i` that holds no space, or the size of the text.
 inline uint32_t skip_spaces(std::string_view s, uint32_t i) {
 #if VORN_BYTE_BLOCKS
-  const uint32_t size = static_cast<uint32_t>(s.size());
-  while (i + block::kSize <= size) {
-    uint64_t spaces = block::lanes(block::equal(block::load(s.data() + i), block::splat(' ')));
-    if (spaces != block::kAllLanes)
-      return i + block::first_miss(spaces);
-    i += block::kSize;
-  }
+  if (block::skip(s.data(), i, static_cast<uint32_t>(s.size()),
+                  [](block::Block x) { return block::equal(x, block::splat(' ')); }))
+    return i;
 #endif
   return skip_spaces_scalar(s, i);
 }
