@@ -3,7 +3,6 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,12 +26,9 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
 }
 
 Directory open_directory(const std::string &path, int &error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
+  int fd = open_directory_descriptor(path, error);
+  if (fd < 0)
     return nullptr;
-  }
-  error = 0;
   // The buffer is left uninitialised: every byte read is written by getdents64 first.
   return Directory(new DirectoryListing(fd));
 }
@@ -50,12 +46,10 @@ bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
     }
     const auto *next = reinterpret_cast<const dirent64 *>(listing.buffer + listing.position);
     listing.position += next->d_reclen;
-    if (is_dot_or_dot_dot(next->d_name))
-      continue;
-    entry.name = next->d_name;
-    entry.type = type_of_dirent(*next);
-    error = 0;
-    return true;
+    if (take_entry(*next, entry)) {
+      error = 0;
+      return true;
+    }
   }
 }
 

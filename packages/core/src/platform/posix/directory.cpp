@@ -3,7 +3,6 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,12 +21,9 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
 }
 
 Directory open_directory(const std::string &path, int &error) {
-  // O_NONBLOCK: something swapped in for the directory since it was seen must not block.
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
+  int fd = open_directory_descriptor(path, error);
+  if (fd < 0)
     return nullptr;
-  }
   DIR *stream = ::fdopendir(fd);
   if (stream == nullptr) {
     error = errno;
@@ -46,12 +42,10 @@ bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
       error = errno;
       return false;
     }
-    if (is_dot_or_dot_dot(next->d_name))
-      continue;
-    entry.name = next->d_name;
-    entry.type = type_of_dirent(*next);
-    error = 0;
-    return true;
+    if (take_entry(*next, entry)) {
+      error = 0;
+      return true;
+    }
   }
 }
 

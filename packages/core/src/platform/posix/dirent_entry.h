@@ -1,11 +1,15 @@
-// What a directory entry of the POSIX listings says: its type from d_type, where the system
-// has one, and the names "." and ".." that every listing holds.
+// Shared by the POSIX listings: opening a directory for them, what an entry says of its type
+// (d_type, where the system has one), and the names "." and ".." that every listing holds.
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 
+#include <cerrno>
 #include <optional>
+#include <string>
 
+#include "platform/directory.h"
 #include "platform/file_status.h"
 
 namespace vorn::platform {
@@ -31,8 +35,25 @@ std::optional<EntryType> type_of_dirent([[maybe_unused]] const Dirent &entry) {
 #endif
 }
 
+// A descriptor of the directory at `path`, or -1 with `error` set. O_NONBLOCK: something swapped
+// in for the directory since it was seen must not block the open.
+inline int open_directory_descriptor(const std::string &path, int &error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  error = fd < 0 ? errno : 0;
+  return fd;
+}
+
 inline bool is_dot_or_dot_dot(const char *name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Hands out a listed entry, unless it is "." or "..".
+template <class Dirent> bool take_entry(const Dirent &listed, DirectoryEntry &entry) {
+  if (is_dot_or_dot_dot(listed.d_name))
+    return false;
+  entry.name = listed.d_name;
+  entry.type = type_of_dirent(listed);
+  return true;
 }
 
 } // namespace vorn::platform
