@@ -5,7 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { compileSync, makeTree, packageDir, removeTree } from './helpers.mjs';
+import { below, compileSync, makeTree, packageDir, removeTree } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const { compile } = require(packageDir);
@@ -45,14 +45,14 @@ test('compile gives what compileSync gives, and rejects as it throws', async () 
   Object.defineProperty(withGetter, 1, { get: () => { throw getterError; } });
   const cases = [
     [],
-    [path.join(root, 'ok', '**')],
-    [path.join(root, 'bad', '*')],
-    [path.join(root, 'missing', '*.ts')],
+    [below(root, 'ok/**')],
+    [below(root, 'bad/*')],
+    [below(root, 'missing/*.ts')],
     'src/**',
     undefined,
     { length: 1, 0: 'src/**' },
-    new Proxy([path.join(root, 'ok', '**')], {}),
-    [path.join(root, 'ok', '**'), 1],
+    new Proxy([below(root, 'ok/**')], {}),
+    [below(root, 'ok/**'), 1],
     ['a', undefined],
     [Symbol('s')],
     new Array(3),
@@ -85,7 +85,7 @@ test('the event loop keeps running during a compile of a large tree', async (t) 
   }
   const root = makeTree(files);
   try {
-    const patterns = [path.join(root, '**/*.tsx')];
+    const patterns = [below(root, '**/*.tsx')];
     // A timer that re-arms itself; bench/async.mjs measures the gaps between its ticks.
     let ticks = 0;
     const timer = setInterval(() => (ticks += 1), 1);
@@ -103,7 +103,7 @@ test('the event loop keeps running during a compile of a large tree', async (t) 
 test('calls at once all settle, each with its own outcome', async () => {
   const root = makeTree({ 'a/k.ts': source(['a']), 'b/k.ts': source(['b']), 'c/k.txt': '' });
   try {
-    const calls = ['a', 'b', 'c', 'a', 'b'].map((dir) => compile([path.join(root, dir, '*')]));
+    const calls = ['a', 'b', 'c', 'a', 'b'].map((dir) => compile([below(root, `${dir}/*`)]));
     const outcomes = await Promise.allSettled(calls);
     assert.deepEqual(
       outcomes.map((o) => (o.status === 'fulfilled' ? o.value.translationKeys : o.reason.code)),
@@ -118,7 +118,7 @@ test('a worker that dies fails its call; later calls get a new worker', async ()
   const root = makeTree({ 'k.ts': source(['kept']) });
   const compiler = new Compiler(path.join(packageDir, 'test', 'fixtures', 'crashing-worker.cjs'));
   try {
-    const good = [path.join(root, '*.ts')];
+    const good = [below(root, '*.ts')];
     const outcomes = await Promise.allSettled(
       [['throw'], good, ['exit'], good].map((patterns) => compiler.compile(patterns)),
     );

@@ -65,16 +65,18 @@ test('each line of a message is one finding, in order', () => {
 });
 
 test('errors of compileSync carry diagnostics beside the unchanged message', () => {
+  // Windows names hold no ":", but its paths begin with one ("C:").
+  const folder = process.platform === 'win32' ? 'a b c' : 'a: b c';
   const root = makeTree({
-    'a: b c/keys.ts':
+    [`${folder}/keys.ts`]:
       "import { useTranslations } from '@vorn-translate/react';\n" +
       'const t = useTranslations();\n  t(key);\n',
-    'a: b c/syntax.ts': '// @vorn-translate\nconst = ;\nlet a; let a;\n',
-    'a: b c/notes.txt': '',
+    [`${folder}/syntax.ts`]: '// @vorn-translate\nconst = ;\nlet a; let a;\n',
+    [`${folder}/notes.txt`]: '',
   });
-  const dir = path.join(root, 'a: b c');
+  const dir = `${root}/${folder}`;
   try {
-    assert.throws(() => compileSync([path.join(dir, '*')]), (error) => {
+    assert.throws(() => compileSync([`${dir}/*`]), (error) => {
       assert.equal(error.code, 'GenericFailure');
       const lines = error.message.split('\n');
       assert.equal(error.diagnostics.length, lines.length);

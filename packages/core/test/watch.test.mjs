@@ -6,7 +6,7 @@ import { mkdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { makeTree, packageDir, removeTree } from './helpers.mjs';
+import { below, makeTree, packageDir, removeTree } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const { watch } = require(packageDir);
@@ -75,7 +75,7 @@ for (const recursive of [true, false]) {
   const kind = recursive ? 'recursive fs.watch' : 'a watcher per directory';
   test(`watch sees an added key, a removed file and a new file (${kind})`, async () => {
     const root = makeTree({ 'src/a.ts': source('a'), 'src/deep/b.ts': source('b') });
-    const w = watched([path.join(root, 'src', '**', '*.ts')], { recursive });
+    const w = watched([below(root, 'src/**/*.ts')], { recursive });
     try {
       await w.keys(['a', 'b']);
       writeFileSync(path.join(root, 'src', 'a.ts'), source('a', 'a2'));
@@ -98,7 +98,7 @@ for (const recursive of [true, false]) {
 test('a burst of changes makes one run', async () => {
   const root = makeTree({ 'a.ts': source('start') });
   // A long debounce makes the burst certain to fall into one window on a loaded machine.
-  const w = watched([path.join(root, '*.ts')], { debounceMs: 1000 });
+  const w = watched([below(root, '*.ts')], { debounceMs: 1000 });
   try {
     await w.keys(['start']);
     const before = w.outcomes.length;
@@ -122,7 +122,7 @@ test('changes made while runs are going are not lost', async () => {
   const files = {};
   for (let i = 0; i < 6000; i += 1) files[`bulk/f${i}.ts`] = source(`bulk ${i % 5}`);
   const root = makeTree(files);
-  const w = watched([path.join(root, '**', '*.ts')], { debounceMs: 5 });
+  const w = watched([below(root, '**/*.ts')], { debounceMs: 5 });
   try {
     await w.next();
     const from = w.outcomes.length;
@@ -142,8 +142,8 @@ test('changes made while runs are going are not lost', async () => {
 
 test('a base directory that disappears is an error, and the watch goes on', async () => {
   const root = makeTree({ 'src/a.ts': source('a') });
-  const src = path.join(root, 'src');
-  const w = watched([path.join(src, '*.ts')], { pollMs: 100 });
+  const src = `${root}/src`;
+  const w = watched([below(src, '*.ts')], { pollMs: 100 });
   try {
     await w.keys(['a']);
     renameSync(src, path.join(root, 'moved'));
@@ -162,7 +162,7 @@ test('a base directory that disappears is an error, and the watch goes on', asyn
 
 test('close stops the runs and the callbacks', async () => {
   const root = makeTree({ 'a.ts': source('a') });
-  const w = watched([path.join(root, '*.ts')], { debounceMs: 10 });
+  const w = watched([below(root, '*.ts')], { debounceMs: 10 });
   try {
     await w.keys(['a']);
     writeFileSync(path.join(root, 'a.ts'), source('b'));

@@ -14,25 +14,30 @@ module=$(bash "$core/tools/win32-x64/build.sh" --tests 2> "$build/build.log" | t
   { tail -n 40 "$build/build.log" >&2; exit 1; }
 node_exe=$(bash "$core/tools/win32-x64/node.sh")
 [ -d "$WINEPREFIX" ] || "$wine" wineboot --init > /dev/null 2>&1 || true
+# One wine server for the whole run: a server that lingers after one program and quits as the
+# next one connects would cut that one off.
+server=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$server" -p 2> /dev/null || true
+trap '"$server" -k 2> /dev/null || true' EXIT
 
 failed=0
 for program in "$build"/test_*.exe; do
   log=$build/$(basename "$program" .exe).log
-  if "$wine" "$program" > "$log" 2>&1; then
+  status=0
+  "$wine" "$program" > "$log" 2>&1 || status=$?
+  if [ "$status" = 0 ]; then
     echo "win32 $(basename "$program"): $(grep -E '^\[  PASSED  \]' "$log" | tr -d '\r')"
   else
-    echo "win32 $(basename "$program") FAILED:" >&2
-    grep -E 'Failure|FAILED|Which is|Expected|Unhandled' "$log" | tr -d '\r' | head -40 >&2
+    echo "win32 $(basename "$program") FAILED (exit code $status):" >&2
+    { grep -E 'Failure|FAILED|Which is|Expected|Unhandled' "$log"; tail -n 3 "$log"; } | tr -d '\r' | head -40 >&2
     failed=1
   fi
 done
 
-# The node suites that hold on Windows (VORN_WIN32_NODE_SUITES="a b" names others): those not
-# listed yet spell their fixtures' paths and patterns the POSIX way.
+# Every node suite; VORN_WIN32_NODE_SUITES="api discovery" runs only those.
 report=$build/node-tests.tap
 suites=()
-for suite in ${VORN_WIN32_NODE_SUITES:-analysis-app analysis-calls analysis-elements analysis-imports \
-  analysis-keys analysis-translators analysis-traversal api discovery hostile loader pipeline}; do
+for suite in ${VORN_WIN32_NODE_SUITES:-$(cd "$core/test" && ls -- *.test.mjs | sed 's/\.test\.mjs$//')}; do
   suites+=("test/$suite.test.mjs")
 done
 (cd "$core" && NODE_SKIP_PLATFORM_CHECK=1 VORN_TRANSLATE_NATIVE="Z:${module//\//\\}" \
