@@ -449,7 +449,14 @@ Node *Parser::parse_binary(int min_precedence) {
 bool Parser::await_is_operator() const {
   if (ctx_.in_async)
     return true;
-  return ctx_.module && !ctx_.in_function && !ctx_.in_class_field && !ctx_.in_static_block;
+  return top_level_await_ && !ctx_.in_function && !ctx_.in_class_field && !ctx_.in_static_block;
+}
+
+// A top-level await makes an unambiguous file a module, once it has parsed as one: a script
+// may use `await` as a name (`(await) => 1`).
+void Parser::note_top_level_await() {
+  if (!ctx_.in_function && !ctx_.in_async && !failed_)
+    saw_top_level_await_ = true;
 }
 
 Node *Parser::parse_await() {
@@ -466,10 +473,7 @@ Node *Parser::parse_await() {
   if (!nesting)
     return error_node();
   await->argument = parse_unary_expression();
-  // A top-level await makes an unambiguous file a module, once it has parsed as one: a script
-  // may use `await` as a name (`(await) => 1`).
-  if (!ctx_.in_function && !ctx_.in_async && !failed_)
-    saw_top_level_await_ = true;
+  note_top_level_await();
   return finish(await);
 }
 

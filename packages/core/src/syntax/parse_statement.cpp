@@ -170,7 +170,13 @@ Node *Parser::parse_statement() {
 
 Node *Parser::parse_statement_unguarded() {
   uint32_t start = tok().start;
+  // TypeScript takes any function declaration as the body of `if`, a loop or a label, in
+  // strict code too; JavaScript keeps the web's legacy form only (below).
   if (at_async_function()) {
+    if (typescript_) {
+      advance();
+      return parse_function(start, FunctionKind::Declaration, true, false);
+    }
     error_at(start, "Async functions can only be declared at the top level or inside a block");
     return error_node();
   }
@@ -211,7 +217,8 @@ Node *Parser::parse_statement_unguarded() {
   case TokenKind::Function: {
     // The web's legacy grammar: a plain function as the body of `if` or a label, in sloppy
     // code only.
-    bool allowed = function_body_allowed_ && !ctx_.strict && peek() != TokenKind::Star;
+    bool allowed =
+        typescript_ || (function_body_allowed_ && !ctx_.strict && peek() != TokenKind::Star);
     function_body_allowed_ = false;
     if (!allowed) {
       error_at(start, "Functions can only be declared at the top level or inside a block");
@@ -355,6 +362,7 @@ VariableDeclaration *Parser::parse_variable_declaration(uint32_t start, bool sta
     break;
   default:
     decl->variable_kind = VariableKind::AwaitUsing;
+    note_top_level_await();
     advance(); // `await`
     break;
   }
@@ -489,8 +497,7 @@ Node *Parser::parse_for() {
       error_at(tok().start, "'for await' is only valid in async functions and modules");
       return error_node();
     }
-    if (!ctx_.in_function && !ctx_.in_async)
-      saw_top_level_await_ = true;
+    note_top_level_await();
     is_await = true;
     advance();
   }

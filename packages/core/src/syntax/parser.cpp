@@ -21,9 +21,11 @@ LexerOptions lexer_options(SourceKind kind, bool as_module) {
 
 } // namespace
 
-Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module)
+Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module,
+               bool top_level_await)
     : arena_(arena), source_(source),
-      lexer_(arena, source, errors_, lexer_options(kind, as_module)) {
+      lexer_(arena, source, errors_, lexer_options(kind, as_module)),
+      top_level_await_(top_level_await) {
   typescript_ = kind.is_typescript();
   jsx_ = kind.jsx;
   declaration_file_ = kind.is_declaration();
@@ -90,7 +92,7 @@ bool Parser::at_identifier_keyword() const {
     return false;
   if (word >= kFirstContextual) {
     if (word == TokenKind::Await)
-      return ctx_.ambient || (!ctx_.in_async && !ctx_.module && !ctx_.in_static_block);
+      return ctx_.ambient || (!ctx_.in_async && !top_level_await_ && !ctx_.in_static_block);
     return true;
   }
   // Ambient code never runs, so TypeScript skips the strict-mode name checks there: a .d.ts
@@ -267,9 +269,22 @@ ParseResult parse(Arena &arena, std::string_view source, SourceKind kind) {
     result.panicked = true;
     return result;
   }
-  bool script_first = kind.module_kind == ModuleKind::CommonJS;
-  Parser first(arena, source, kind, !script_first);
+  bool commonjs = kind.module_kind == ModuleKind::CommonJS;
+  // TypeScript reads `await` at the top level of a CommonJS file as the operator once the file
+  // has import or export syntax, which is known only after the parse: try that reading first.
+  bool typescript_commonjs = commonjs && kind.is_typescript();
+  Parser first(arena, source, kind, !commonjs, !commonjs || typescript_commonjs);
   Program *program = first.parse_program();
+  if (typescript_commonjs && !first.saw_module_syntax() &&
+      (first.failed() || first.saw_top_level_await())) {
+    // Read as a plain script, unless import or export syntax stands after the first error.
+    Parser second(arena, source, kind, false, false);
+    Program *script = second.parse_program();
+    if (!second.saw_module_syntax()) {
+      take(result, arena, second, script);
+      return result;
+    }
+  }
   if (kind.module_kind == ModuleKind::Unambiguous) {
     if (!first.failed()) {
       // Valid as a module: it is one if it has module syntax, else a script that happens to
@@ -278,7 +293,7 @@ ParseResult parse(Arena &arena, std::string_view source, SourceKind kind) {
     } else if (!first.saw_module_syntax() && !first.panicked()) {
       // Without import or export the file may be a script (where `await` is a name): its
       // errors are the script's, unless only a top-level await made it look like a module.
-      Parser second(arena, source, kind, false);
+      Parser second(arena, source, kind, false, false);
       Program *script = second.parse_program();
       if (!second.failed() || !first.saw_top_level_await()) {
         take(result, arena, second, script);

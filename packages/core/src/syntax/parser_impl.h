@@ -28,7 +28,7 @@ namespace vorn::syntax {
 // per flag keeps the copies small.
 struct ParseContext {
   bool strict : 1 = false;
-  bool module : 1 = false;               // import.meta, top-level await
+  bool module : 1 = false;               // import.meta, strict code
   bool in_function : 1 = false;          // return, new.target
   bool in_async : 1 = false;             // await is an operator
   bool in_generator : 1 = false;         // yield is an operator
@@ -112,7 +112,10 @@ template <class Out> void collect_bound_names(Node *pattern, Out &out) {
 
 class Parser {
 public:
-  Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module);
+  // top_level_await: `await` is an operator outside functions (in every module, and in a
+  // TypeScript CommonJS file that has import or export syntax).
+  Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_module,
+         bool top_level_await);
   Parser(const Parser &) = delete;
   Parser &operator=(const Parser &) = delete;
 
@@ -462,6 +465,7 @@ private:
   bool panicked_ = false;
   bool saw_module_syntax_ = false;
   bool saw_top_level_await_ = false;
+  bool top_level_await_ = false;
   // The first yield or await in the arrow parameters being read (see enter_arrow_parameters).
   uint32_t arrow_parameter_error_at_ = UINT32_MAX;
   const char *arrow_parameter_error_ = nullptr;
@@ -514,6 +518,7 @@ private:
   // The text of an identifier or keyword token (keywords may carry no value of their own).
   std::string_view token_name() const;
   bool await_is_operator() const;
+  void note_top_level_await();
   bool not_arrow_at(uint32_t offset) const;
   void remember_not_arrow(uint32_t offset);
   Node *parse_assignment_or_cover();

@@ -125,6 +125,32 @@ const Case kNewTargetAtTopLevel[] = {
 INSTANTIATE_TEST_SUITE_P(NewTargetAtTopLevel, ContextRejects,
                          ::testing::ValuesIn(kNewTargetAtTopLevel));
 
+// A TypeScript CommonJS file with import or export syntax reads a top-level `await` as the
+// operator, wherever that syntax stands; without it, `await` is a name as in any script. The
+// file stays CommonJS either way (a top-level return, new.target).
+const Case kAwaitInTypeScriptCommonJs[] = {
+    {Kind::Cts, "export {}; await x;"},
+    {Kind::Cts, "await x; export {};"},
+    {Kind::Cts, "import a = require('a'); if (a) await a.b;"},
+    {Kind::Cts, "export = 1; { await x; } for await (const y of z);"},
+    {Kind::Cts, "import type { A } from 'a'; await using r = f();"},
+    {Kind::Cts, "export {}; async function f() { await x; } return; new.target;"},
+    {Kind::Cts, "await; var await; x = (await) => await + 1;"},
+    {Kind::Cts, "declare module 'm' { export {}; } var await;"},
+};
+INSTANTIATE_TEST_SUITE_P(AwaitInTypeScriptCommonJs, ContextAccepts,
+                         ::testing::ValuesIn(kAwaitInTypeScriptCommonJs));
+
+const Case kAwaitOperatorInTypeScriptCommonJs[] = {
+    {Kind::Cts, "export {}; await;"},
+    {Kind::Cts, "x = await; export {};"},
+    {Kind::Cts, "import a = require('a'); var await;"},
+    {Kind::Cts, "await x;"},
+    {Kind::Cts, "export {}; class C { static { await x; } }"},
+};
+INSTANTIATE_TEST_SUITE_P(AwaitOperatorInTypeScriptCommonJs, ContextRejects,
+                         ::testing::ValuesIn(kAwaitOperatorInTypeScriptCommonJs));
+
 // `using` before `of` in a loop head is the loop's variable.
 const Case kUsingAsLoopVariable[] = {
     {Kind::Js, "for (using of items);"},

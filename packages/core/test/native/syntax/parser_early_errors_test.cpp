@@ -139,6 +139,33 @@ const Case kLabelledFunctions[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LabelledFunctions, EarlyErrors, ::testing::ValuesIn(kLabelledFunctions));
 
+constexpr const char *kNoAsyncFunction = "Async functions can only be declared at the top level";
+
+// TypeScript's parser and checker take any function declaration as the body of `if`, a loop,
+// `with` or a label, in strict code too; JavaScript keeps only the web's plain function as the
+// body of `if` in sloppy code.
+const Case kFunctionBodies[] = {
+    {Kind::Ts,
+     "while (a) function f() {} for (;;) function* g() {} do async function h() {} while (a)",
+     nullptr},
+    {Kind::Ts, "for (x in y) async function* f() {} for (x of y) function g(): void", nullptr},
+    {Kind::Ts, "async function f() { for await (x of y) function g() {} }", nullptr},
+    {Kind::Ts, "with (a) function f() {} if (a) ; else async function g() {}", nullptr},
+    {Kind::Ts, "'use strict'; if (a) function f() {} while (a) async function g() {}", nullptr},
+    {Kind::Ts, "while (a) b: function f() {} if (a) b: c: function* g() {}", nullptr},
+    {Kind::Ts, "'use strict'; while (a) b: function f() {}", "In strict mode code"},
+    {Kind::Tsx, "export {}; for (;;) function f() { return <a />; }", nullptr},
+    {Kind::Cts, "import a = require('a'); if (a) function* f() {}", nullptr},
+    {Kind::Js, "while (a) function f() {}", kNoFunction},
+    {Kind::Js, "for (x of y) function f() {}", kNoFunction},
+    {Kind::Js, "if (a) function* f() {}", kNoFunction},
+    {Kind::Js, "'use strict'; if (a) function f() {}", kNoFunction},
+    {Kind::Mjs, "if (a) function f() {}", kNoFunction},
+    {Kind::Js, "do async function f() {} while (a)", kNoAsyncFunction},
+    {Kind::Cjs, "if (a) async function f() {}", kNoAsyncFunction},
+};
+INSTANTIATE_TEST_SUITE_P(FunctionBodies, EarlyErrors, ::testing::ValuesIn(kFunctionBodies));
+
 constexpr const char *kDuplicateExport = "Duplicate export";
 
 // A module exports each name once, whichever form exports it; a local exported without `from`

@@ -19,7 +19,7 @@
 
 namespace vorn::syntax::testing {
 
-enum class Kind { Js, Mjs, Cjs, Jsx, Ts, Tsx, Dts };
+enum class Kind { Js, Mjs, Cjs, Jsx, Ts, Tsx, Dts, Cts };
 
 inline SourceKind source_kind(Kind kind) {
   SourceKind k;
@@ -51,12 +51,17 @@ inline SourceKind source_kind(Kind kind) {
     k.language = Language::TypeScriptDeclaration;
     k.extension = Extension::Ts;
     break;
+  case Kind::Cts:
+    k.language = Language::TypeScript;
+    k.module_kind = ModuleKind::CommonJS;
+    k.extension = Extension::Cts;
+    break;
   }
   return k;
 }
 
 inline const char *kind_name(Kind kind) {
-  static const char *names[] = {"js", "mjs", "cjs", "jsx", "ts", "tsx", "d.ts"};
+  static const char *names[] = {"js", "mjs", "cjs", "jsx", "ts", "tsx", "d.ts", "cts"};
   return names[static_cast<int>(kind)];
 }
 
