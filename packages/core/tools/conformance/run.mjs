@@ -46,26 +46,84 @@ function parseArgs(argv) {
 const isSuite = (name) => name.startsWith(`${suiteName} `);
 const parseAccepted = (status) => status === 'ok' || status === 'semantic';
 const brokenStatuses = ['panic', 'crash', 'hang', 'throw'];
+// A semantic error where no verdict says the file is invalid (contested files count neither way).
+const semanticError = (r) =>
+  r.mine.status === 'semantic' && r.verdict !== 'invalid' && r.verdict !== 'contested';
 
-// A suite file is judged by the suite's verdict, unless every oracle says otherwise: the
-// language has moved since the suite was written (or the file kind reads it otherwise), and
-// the oracles, what users build with, decide; such files are listed as contested.
-function verdictOf(f, oracle) {
-  if (!f.expected) return oracle.verdict;
-  return oracle.verdict !== 'disputed' && oracle.verdict !== f.expected ? oracle.verdict : f.expected;
+// A suite file is judged by the suite's verdict while at most one oracle contradicts it. When
+// every oracle does, the language has moved since the suite was written (or the file kind
+// reads it otherwise) and the oracles, what users build with, decide. When two of three do,
+// the file is contested: reported with every verdict and counted neither way.
+const oracleKeys = ['tsError', 'babelError', 'acornError'];
+
+function suiteRuleOf(f, oracle) {
+  const said = oracleKeys.filter((key) => key in oracle);
+  const contradicting = said.filter((key) => Boolean(oracle[key]) !== (f.expected === 'invalid'));
+  if (contradicting.length === said.length) return 'oracles';
+  return contradicting.length >= 2 ? 'contested' : 'suite';
+}
+
+function verdictOf(f, oracle, rule) {
+  if (rule === 'suite') return f.expected;
+  if (rule === 'oracles') return f.expected === 'valid' ? 'invalid' : 'valid';
+  return rule === 'contested' ? 'contested' : oracle.verdict;
 }
 
 function classify(files, verdicts, ours) {
   return files.map((f) => {
     const oracle = verdicts.get(f.rel);
-    const verdict = verdictOf(f, oracle);
+    const rule = f.expected ? suiteRuleOf(f, oracle) : null;
+    const verdict = verdictOf(f, oracle, rule);
     const mine = ours.get(f.file) ?? { status: 'crash', detail: 'no verdict' };
     const accepted = parseAccepted(mine.status);
-    return { ...f, oracle, verdict, mine, contested: Boolean(f.expected) && verdict !== f.expected,
+    return { ...f, oracle, rule, verdict, mine, contested: rule === 'oracles' || rule === 'contested',
       falseRejection: verdict === 'valid' && !accepted,
       // A semantic error rejects the file as surely as a parse error does.
       falseAcceptance: verdict === 'invalid' && mine.status === 'ok' };
   });
+}
+
+// Why the oracles part from the suite, from what the contradicting ones say (for the reader
+// only: the rule above decides, not these classes).
+const contestReasons = [
+  { pattern: /Invalid regular expression/,
+    reason: 'regular-expression body: only acorn validates it (we check only the flags)' },
+  { pattern: /Escape sequence '\\[89]'/,
+    reason: "'\\8' or '\\9' in a sloppy string: today's standard admits it" },
+  { pattern: /Assigning to rvalue|Invalid left-hand side/,
+    reason: 'assignment to a call in sloppy code: kept for the web' },
+];
+
+function contestReason(r) {
+  if (r.rule === 'oracles') return 'every oracle contradicts the suite: the language moved';
+  const messages = oracleKeys.map((key) => r.oracle[key]).filter(Boolean).join('\n');
+  return contestReasons.find((c) => c.pattern.test(messages))?.reason ?? 'no known class';
+}
+
+function contestedTable(items) {
+  if (items.length === 0) return [];
+  const says = (message) => (message ? `rejects: ${message.replace(/\|/g, '\\|')}` : 'accepts');
+  const out = [`## Contested suite files (${items.length})`, '',
+    'Two or three oracles contradict the suite. Judged by the oracles when all three do, else not counted.', '',
+    '| file | suite | TypeScript | Babel | acorn | ours | judged by | reason |', '|---|---|---|---|---|---|---|---|'];
+  for (const r of items) {
+    const mine = parseAccepted(r.mine.status) ? 'accepts' : `rejects: ${r.mine.detail ?? r.mine.status}`;
+    out.push(`| ${r.rel} | ${r.expected} | ${says(r.oracle.tsError)} | ${says(r.oracle.babelError)} | ${says(r.oracle.acornError)} | ${mine.replace(/\|/g, '\\|')} | ${r.rule === 'oracles' ? 'the oracles' : 'nobody'} | ${contestReason(r)} |`);
+  }
+  return [...out, ''];
+}
+
+// How many suite files each rule decided, per folder.
+function ruleCounts(results) {
+  const suite = results.filter((r) => r.rule);
+  const folders = [...new Set(suite.map((r) => r.pkg))];
+  const out = ['| folder | judged by the suite | by the oracles (all three contradict it) | contested (two contradict it, not counted) |', '|---|---|---|---|'];
+  for (const folder of [...folders, null]) {
+    const mine = suite.filter((r) => folder === null || r.pkg === folder);
+    const count = (rule) => mine.filter((r) => r.rule === rule).length;
+    out.push(`| ${folder ?? '**total**'} | ${count('suite')} | ${count('oracles')} | ${count('contested')} |`);
+  }
+  return out.join('\n');
 }
 
 function packageRows(results) {
@@ -79,7 +137,7 @@ function packageRows(results) {
       accept: count((r) => r.mine.status === 'ok'),
       falseRej: count((r) => r.falseRejection), falseAcc: count((r) => r.falseAcceptance),
       broken: count((r) => brokenStatuses.includes(r.mine.status)),
-      semantic: count((r) => r.mine.status === 'semantic' && r.verdict !== 'invalid') };
+      semantic: count(semanticError) };
   }).filter((row) => row.files > 0);
 }
 
@@ -133,8 +191,8 @@ function plainList(title, items, cap, describe) {
 // What changed since the previous run: files that now pass their oracle verdict and files that
 // no longer do, so that a parser change shows its regressions at the top of the report.
 const lastRunFile = () => path.join(cacheDir, `last-run${oracleSuffix()}.json`);
-const passes = (r) => !r.falseRejection && !r.falseAcceptance && !brokenStatuses.includes(r.mine.status) &&
-  (r.mine.status !== 'semantic' || r.verdict === 'invalid');
+const passes = (r) => !r.falseRejection && !r.falseAcceptance &&
+  !brokenStatuses.includes(r.mine.status) && !semanticError(r);
 
 function changesSinceLastRun(results) {
   const before = existsSync(lastRunFile()) ? JSON.parse(readFileSync(lastRunFile(), 'utf8')) : null;
@@ -171,8 +229,9 @@ function report(results, snippets, context, cap) {
       ? [table(rows.filter((r) => !r.name.includes(' as .') && !isSuite(r.name))), '']
       : []),
     ...(rows.some((r) => isSuite(r.name))
-      ? [`The language's parser test suite (${suiteName}), one row per folder; valid and invalid are the suite's verdicts (the oracles' where all of them say otherwise), disputed counts files on which the oracles disagree among themselves:`, '',
-        table(rows.filter((r) => isSuite(r.name))), '']
+      ? [`The language's parser test suite (${suiteName}), one row per folder; valid and invalid are the suite's verdicts (the oracles' where all of them say otherwise, neither where two of three do: contested), disputed counts files on which the oracles disagree among themselves:`, '',
+        table(rows.filter((r) => isSuite(r.name))), '',
+        'How each verdict rule judged the suite files:', '', ruleCounts(results), '']
       : []),
     ...(rows.some((r) => r.name.includes(' as .'))
       ? ['The same files under other source kinds (links named with another extension):', '',
@@ -185,10 +244,9 @@ function report(results, snippets, context, cap) {
     ...plainList('Panics, crashes, hangs', pick((r) => brokenStatuses.includes(r.mine.status)),
       cap, ours),
     ...groupedList('Semantic errors on files not judged invalid',
-      pick((r) => r.mine.status === 'semantic' && r.verdict !== 'invalid'), cap),
-    ...plainList('Contested suite files (every oracle contradicts the suite; judged by the oracles)',
-      pick((r) => r.contested), cap, (r) => `suite: ${r.expected}; ${oracleSays(r.oracle)}; ${ours(r)}`),
-    ...plainList('Disputed (the oracles disagree; suite files judged by the suite, others not counted above)',
+      pick(semanticError), cap),
+    ...contestedTable(pick((r) => r.contested)),
+    ...plainList('Disputed (the oracles disagree; suite files judged by the rules above, others not counted)',
       pick((r) => r.oracle.verdict === 'disputed'), cap,
       (r) => `${r.expected ? `suite: ${r.expected}; ` : ''}${oracleSays(r.oracle)}; ${ours(r)}`),
     '## Invalid snippets', '', snippetReport(snippets), '',

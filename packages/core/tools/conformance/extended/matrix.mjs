@@ -96,6 +96,17 @@ const constructs = [
   'T let [a]! = b;', 'T let x: import("m", {});', 'T let x: import("m", { with: { type: "json" } });',
 ];
 
+// TypeScript's own readings, tried in TypeScript files only and judged by TypeScript alone (see
+// typescriptVerdict), since Babel's TypeScript plugin keeps JavaScript's rules for them: any
+// function declaration as the body of `if`, a loop, `with` or a label, and a top-level `await`
+// as the operator in a CommonJS file once the file has import or export syntax (the module
+// top level context gives it that).
+const typescriptReadings = [
+  'while (a) function f() {}', 'for (;;) async function f() {}', 'do function* f() {} while (a);',
+  'for (x of y) async function* f() {}', 'if (a) ; else function* f() {}', 'with (a) function f() {}',
+  'l: function f() {}', 'await x;', 'for await (x of y) ;',
+];
+
 // Wrappers: each `@` is replaced by the construct.
 const contexts = [
   { name: 'top level', wrap: '@\n', declarations: true },
@@ -112,7 +123,9 @@ const isTypeScript = (kind) => /ts/.test(kind);
 
 function cases() {
   const out = [];
-  for (const raw of constructs) {
+  const all = [...constructs.map((raw) => ({ raw })),
+    ...typescriptReadings.map((raw) => ({ raw: `T ${raw}`, judge: 'typescript' }))];
+  for (const { raw, judge } of all) {
     const typescriptOnly = raw.startsWith('T ');
     const construct = typescriptOnly ? raw.slice(2) : raw;
     for (const context of contexts) {
@@ -122,7 +135,8 @@ function cases() {
         // rejects anything else there, and Babel's verdicts on it mean little).
         const ambient = kind === 'd.ts' || context.name === 'declare namespace';
         if (ambient && !(context.declarations && /^(declare|type|interface|export|import|enum|const enum|namespace)\b/.test(construct))) continue;
-        out.push({ construct, context: context.name, kind, text: context.wrap.replace('@', construct) });
+        out.push({ construct, context: context.name, kind, judge,
+          text: context.wrap.replace('@', construct) });
       }
     }
   }
@@ -179,6 +193,22 @@ function semanticVerdict(c) {
   return { ...base, verdict, tsError: duplicates[0] ?? null };
 }
 
+// Valid when TypeScript's parser and its checker's grammar rules accept, invalid when its parser
+// rejects, not judged when only the checker rejects (its parser is the more lenient of the two).
+function typescriptVerdict(c) {
+  const name = `case.${c.kind}`;
+  const base = verdictOf(name, c.text);
+  if (base.tsError) return { ...base, verdict: 'invalid', babelError: null };
+  const grammar = grammarErrors(name, c.text);
+  return { ...base, verdict: grammar.length ? 'disputed' : 'valid', babelError: null,
+    tsError: grammar[0] ?? null };
+}
+
+function verdictOfCase(c) {
+  if (c.semantic) return semanticVerdict(c);
+  return c.judge === 'typescript' ? typescriptVerdict(c) : verdictOf(`case.${c.kind}`, c.text);
+}
+
 export function runMatrix(binary) {
   const dir = path.join(cacheDir, 'matrix');
   rmSync(dir, { recursive: true, force: true });
@@ -186,7 +216,7 @@ export function runMatrix(binary) {
     const file = path.join(dir, String(i), `case.${c.kind}`);
     mkdirSync(path.dirname(file), { recursive: true });
     writeFileSync(file, c.text);
-    return { ...c, file, ...(c.semantic ? semanticVerdict(c) : verdictOf(`case.${c.kind}`, c.text)) };
+    return { ...c, file, ...verdictOfCase(c) };
   });
   const ours = runParseCheck(binary, all.map((c) => c.file), { jobs: 6, timeout: 10 });
   return all.map((c) => ({ ...c, mine: ours.get(c.file) ?? { status: 'crash', detail: 'no verdict' } }));
@@ -224,7 +254,7 @@ export function matrixReport(results) {
   // JavaScript first: a missed redeclaration there is a missed early error of the language.
   const javascriptFirst = [...missed].sort((a, b) => (a.kind === 'js' ? 0 : 1) - (b.kind === 'js' ? 0 : 1));
   return [
-    `## Construct matrix (${constructs.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds, and pairs of ${declarations.length} declarations of one name in ${scopes.length} scopes: ${results.length} cases)`, '',
+    `## Construct matrix (${constructs.length + typescriptReadings.length} constructs × ${contexts.length} contexts × ${kinds.length} file kinds, and pairs of ${declarations.length} declarations of one name in ${scopes.length} scopes: ${results.length} cases)`, '',
     ...section('Crashes, hangs, panics', broken, ours),
     ...section('False rejections (all oracles accept)', rejections, (c) => {
       const grammar = grammarErrors(`case.${c.kind}`, c.text);
