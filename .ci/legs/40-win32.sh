@@ -1,5 +1,5 @@
 #!/bin/bash
-# budget: 600
+# budget: 720
 # The win32-x64 module and the GoogleTest programs cross-compiled with mingw-w64, then run under
 # wine: the native suites and the node suites with the Windows build of Node.js.
 set -euo pipefail
