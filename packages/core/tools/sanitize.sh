@@ -46,7 +46,7 @@ asan() {
   cp "$module" "$package/build/"
   (cd "$package" && LD_PRELOAD="$(g++ -print-file-name=libasan.so)" \
     ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 \
-    node --test test/*.test.mjs)
+    node --test --test-concurrency="$(( jobs > 2 ? jobs - 1 : 2 ))" test/*.test.mjs)
 }
 
 tsan() {
