@@ -6,10 +6,17 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// MSVC names its targets apart: x64 always has SSE2, ARM64 always NEON.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define VORN_SSE2 1
+#elif defined(__ARM_NEON) || defined(__aarch64__) || defined(_M_ARM64)
+#define VORN_NEON 1
+#endif
+
+#if defined(VORN_SSE2)
 #include <emmintrin.h>
 #define VORN_BYTE_BLOCKS 1
-#elif defined(__ARM_NEON) || defined(__aarch64__)
+#elif defined(VORN_NEON)
 #include <arm_neon.h>
 #define VORN_BYTE_BLOCKS 1
 #elif defined(__wasm_simd128__)
@@ -24,7 +31,7 @@ namespace vorn::syntax::block {
 
 constexpr uint32_t kSize = 16;
 
-#if defined(__SSE2__)
+#if defined(VORN_SSE2)
 using Block = __m128i;
 // One bit per lane.
 constexpr int kLaneBits = 1;
@@ -39,7 +46,7 @@ inline Block in_range(Block x, char lo, char hi) {
                        _mm_cmplt_epi8(x, splat(static_cast<char>(hi + 1))));
 }
 inline uint64_t lanes(Block matched) { return static_cast<uint32_t>(_mm_movemask_epi8(matched)); }
-#elif defined(__ARM_NEON) || defined(__aarch64__)
+#elif defined(VORN_NEON)
 using Block = uint8x16_t;
 // NEON has no byte movemask: narrowing each 16-bit pair by 4 bits leaves four bits per lane.
 constexpr int kLaneBits = 4;
