@@ -1,6 +1,7 @@
 // Statements and declarations: blocks, variable declarations (`using` included), control flow,
 // labels, and the dispatch of declarations at the start of a statement list item.
 #include <algorithm>
+#include <utility>
 
 #include "syntax/parser_impl.h"
 
@@ -170,6 +171,10 @@ Node *Parser::parse_statement() {
 
 Node *Parser::parse_statement_unguarded() {
   uint32_t start = tok().start;
+  if (std::exchange(declaration_body_allowed_, false)) {
+    if (Node *declaration = parse_declaration_as_body(start))
+      return declaration;
+  }
   // TypeScript takes any function declaration as the body of `if`, a loop or a label, in
   // strict code too; JavaScript keeps the web's legacy form only (below).
   if (at_async_function()) {
@@ -253,11 +258,40 @@ Node *Parser::parse_statement_unguarded() {
   return parse_labeled_or_expression();
 }
 
-// Bodies of `if`, loops and labels: a statement, never a declaration.
+// TypeScript's parser and checker take a class (abstract or decorated too), an enum or a const
+// enum as the body of `if`, a loop or `with`, though not behind a label; null when none starts
+// here.
+Node *Parser::parse_declaration_as_body(uint32_t start) {
+  switch (kind()) {
+  case TokenKind::Class:
+    return parse_class(start, {}, false, false, false);
+  case TokenKind::At: {
+    List<Decorator> decorators = parse_decorators();
+    if (at(TokenKind::Abstract) && at_ts_declaration_start())
+      return parse_ts_declaration(start, decorators);
+    if (!at(TokenKind::Class)) {
+      error_expected("'class' after decorators");
+      return error_node();
+    }
+    return parse_class(start, decorators, false, false, false);
+  }
+  case TokenKind::Abstract:
+  case TokenKind::Enum:
+  case TokenKind::Const:
+    return at_ts_declaration_start() ? parse_ts_declaration(start, {}) : nullptr;
+  default:
+    return nullptr;
+  }
+}
+
+// Bodies of `if`, loops and `with`: a statement, never a declaration (but see
+// parse_declaration_as_body).
 Node *Parser::parse_statement_body(bool function_allowed) {
+  declaration_body_allowed_ = typescript_;
   function_body_allowed_ = function_allowed && at(TokenKind::Function);
   label_in_statement_body_ = is_identifier_like(kind()) && peek() == TokenKind::Colon;
   Node *body = parse_statement();
+  declaration_body_allowed_ = false;
   function_body_allowed_ = false;
   label_in_statement_body_ = false;
   return body;

@@ -469,8 +469,9 @@ private:
   // The first yield or await in the arrow parameters being read (see enter_arrow_parameters).
   uint32_t arrow_parameter_error_at_ = UINT32_MAX;
   const char *arrow_parameter_error_ = nullptr;
-  bool function_body_allowed_ = false;   // see parse_statement_body
-  bool label_in_statement_body_ = false; // see parse_labeled
+  bool function_body_allowed_ = false;    // see parse_statement_body
+  bool label_in_statement_body_ = false;  // see parse_labeled
+  bool declaration_body_allowed_ = false; // see parse_statement_body
   bool typescript_ = false;
   bool jsx_ = false;
   bool declaration_file_ = false;
@@ -518,6 +519,7 @@ private:
   // The text of an identifier or keyword token (keywords may carry no value of their own).
   std::string_view token_name() const;
   bool await_is_operator() const;
+  Node *parse_declaration_as_body(uint32_t start);
   void note_top_level_await();
   bool not_arrow_at(uint32_t offset) const;
   void remember_not_arrow(uint32_t offset);

@@ -166,6 +166,34 @@ const Case kFunctionBodies[] = {
 };
 INSTANTIATE_TEST_SUITE_P(FunctionBodies, EarlyErrors, ::testing::ValuesIn(kFunctionBodies));
 
+constexpr const char *kNoLexical =
+    "Lexical declaration cannot appear in a single-statement context";
+
+// TypeScript also takes a class (abstract or decorated too), an enum or a const enum as the body
+// of `if`, a loop or `with`, in strict code too; behind a label, in JavaScript, and for every
+// other declaration the body stays a statement.
+const Case kDeclarationBodies[] = {
+    {Kind::Ts, "if (a) class C {} else abstract class D { abstract m(): void; }", nullptr},
+    {Kind::Ts, "while (a) enum E { A } for (;;) const enum F { B } do class C {} while (a)",
+     nullptr},
+    {Kind::Ts, "for (x in y) @d class C {} for (x of y) @d @e() abstract class D {}", nullptr},
+    {Kind::Ts, "async function f() { for await (x of y) class C<T> extends D<T> {} }", nullptr},
+    {Kind::Ts, "'use strict'; while (a) class C {} if (a) b; else enum E {}", nullptr},
+    {Kind::Ts, "with (a) class C {} with (a) enum E {}", nullptr},
+    {Kind::Ts, "while (a) abstract\nclass C {} while (a) const\nenum E {} if (a) enum\nF {}",
+     nullptr},
+    {Kind::Tsx, "while (a) class C { m() { return <a />; } }", nullptr},
+    {Kind::Cts, "import a = require('a'); if (a) const enum E {}", nullptr},
+    {Kind::Ts, "l: class C {}", kNoLexical},
+    {Kind::Ts, "while (a) l: enum E {}", "Expected an expression"},
+    {Kind::Ts, "while (a) const x = 1;", kNoLexical},
+    {Kind::Ts, "while (a) @d function f() {}", "'class' after decorators"},
+    {Kind::Ts, "while (a) @d enum E {}", "'class' after decorators"},
+    {Kind::Js, "while (a) class C {}", kNoLexical},
+    {Kind::Jsx, "if (a) class C {}", kNoLexical},
+};
+INSTANTIATE_TEST_SUITE_P(DeclarationBodies, EarlyErrors, ::testing::ValuesIn(kDeclarationBodies));
+
 constexpr const char *kDuplicateExport = "Duplicate export";
 
 // A module exports each name once, whichever form exports it; a local exported without `from`

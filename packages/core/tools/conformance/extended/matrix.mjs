@@ -100,11 +100,16 @@ const constructs = [
 // typescriptVerdict), since Babel's TypeScript plugin keeps JavaScript's rules for them: any
 // function declaration as the body of `if`, a loop, `with` or a label, and a top-level `await`
 // as the operator in a CommonJS file once the file has import or export syntax (the module
-// top level context gives it that).
+// top level context gives it that), and a class, an enum or a const enum as the body of `if`,
+// a loop or `with` (not behind a label, where its checker rejects it).
 const typescriptReadings = [
   'while (a) function f() {}', 'for (;;) async function f() {}', 'do function* f() {} while (a);',
   'for (x of y) async function* f() {}', 'if (a) ; else function* f() {}', 'with (a) function f() {}',
   'l: function f() {}', 'await x;', 'for await (x of y) ;',
+  'while (a) class C {}', 'if (a) b; else abstract class C { abstract m(): void; }',
+  'for (;;) enum E { A }', 'do const enum E { A } while (a);', 'for (x in y) @d class C {}',
+  'for (x of y) @d abstract class C {}', 'for await (x of y) class C {}', 'with (a) enum E {}',
+  'if (a) class C {} else enum E {}', 'while (a) abstract\nclass C {}', 'l: class C {}',
 ];
 
 // Wrappers: each `@` is replaced by the construct.
