@@ -106,13 +106,7 @@ Node *Parser::parse_statement_list_item() {
     List<Decorator> decorators = parse_decorators();
     if (at(TokenKind::Export) && ctx_.top_level)
       return parse_export_declaration(start, decorators);
-    if (typescript_ && at(TokenKind::Abstract))
-      return parse_ts_declaration(start, decorators);
-    if (!at(TokenKind::Class)) {
-      error_expected("'class' after decorators");
-      return error_node();
-    }
-    return parse_class(start, decorators, false, false, false);
+    return parse_decorated_class(start, decorators);
   }
   case TokenKind::Const:
     if (typescript_ && at_ts_declaration_start())
@@ -258,6 +252,17 @@ Node *Parser::parse_statement_unguarded() {
   return parse_labeled_or_expression();
 }
 
+// The class after its decorators (an abstract one in TypeScript).
+Node *Parser::parse_decorated_class(uint32_t start, List<Decorator> decorators) {
+  if (typescript_ && at(TokenKind::Abstract))
+    return parse_ts_declaration(start, decorators);
+  if (!at(TokenKind::Class)) {
+    error_expected("'class' after decorators");
+    return error_node();
+  }
+  return parse_class(start, decorators, false, false, false);
+}
+
 // TypeScript's parser and checker take a class (abstract or decorated too), an enum or a const
 // enum as the body of `if`, a loop or `with`, though not behind a label; null when none starts
 // here.
@@ -265,16 +270,8 @@ Node *Parser::parse_declaration_as_body(uint32_t start) {
   switch (kind()) {
   case TokenKind::Class:
     return parse_class(start, {}, false, false, false);
-  case TokenKind::At: {
-    List<Decorator> decorators = parse_decorators();
-    if (at(TokenKind::Abstract) && at_ts_declaration_start())
-      return parse_ts_declaration(start, decorators);
-    if (!at(TokenKind::Class)) {
-      error_expected("'class' after decorators");
-      return error_node();
-    }
-    return parse_class(start, decorators, false, false, false);
-  }
+  case TokenKind::At:
+    return parse_decorated_class(start, parse_decorators());
   case TokenKind::Abstract:
   case TokenKind::Enum:
   case TokenKind::Const:

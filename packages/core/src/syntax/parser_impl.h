@@ -520,6 +520,7 @@ private:
   std::string_view token_name() const;
   bool await_is_operator() const;
   Node *parse_declaration_as_body(uint32_t start);
+  Node *parse_decorated_class(uint32_t start, List<Decorator> decorators);
   void note_top_level_await();
   bool not_arrow_at(uint32_t offset) const;
   void remember_not_arrow(uint32_t offset);
