@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 
 const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const nodeIncludeDir = path.join(path.dirname(process.execPath), '..', 'include', 'node');
-const cores = os.availableParallelism?.() ?? os.cpus().length;
+export const cores = os.availableParallelism?.() ?? os.cpus().length;
 export const jobs = String(Math.max(1, Math.min(6, cores)));
 
 export function run(command, args, options = {}) {

@@ -1,10 +1,9 @@
 // The whole test run: builds the module (incrementally), builds and runs the GoogleTest
 // suites in build-tests/, then Node's test runner over test/*.test.mjs.
 import { readdirSync } from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { configureAndBuild, moduleBuildDir, run } from './build.mjs';
+import { configureAndBuild, cores, moduleBuildDir, run } from './build.mjs';
 
 const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const testBuildDir = path.join(packageDir, 'build-tests');
@@ -13,8 +12,7 @@ const testBuildDir = path.join(packageDir, 'build-tests');
 // processes they start, so on two cores two files at a time take 40% less time.
 function testConcurrency() {
   if (!process.allowedNodeEnvironmentFlags.has('--test-concurrency')) return [];
-  const processors = os.availableParallelism?.() ?? os.cpus().length;
-  return [`--test-concurrency=${Math.max(2, processors - 1)}`];
+  return [`--test-concurrency=${Math.max(2, cores - 1)}`];
 }
 
 try {
