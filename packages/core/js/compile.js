@@ -9,7 +9,8 @@ const { Worker } = require('node:worker_threads');
 const { addDiagnostics } = require('./diagnostics.js');
 const { callNative, readPatterns } = require('./native.js');
 
-function workerError(code, message, cause) {
+// An error as the native module throws it: its code, its message and its findings.
+function compileError(code, message, cause) {
   const error = new Error(message, cause === undefined ? undefined : { cause });
   error.code = code;
   return addDiagnostics(error);
@@ -71,9 +72,7 @@ class Compiler {
     if (worker !== this.worker || !call || answer.id !== call.id) return;
     this.running = null;
     if (answer.error) {
-      const error = new Error(answer.error.message);
-      error.code = answer.error.code;
-      call.reject(addDiagnostics(error));
+      call.reject(compileError(answer.error.code, answer.error.message));
     } else {
       call.resolve({ translationKeys: answer.translationKeys });
     }
@@ -87,7 +86,7 @@ class Compiler {
     this.worker = null;
     const call = this.running;
     this.running = null;
-    if (call) call.reject(workerError('WorkerExited', message, cause));
+    if (call) call.reject(compileError('WorkerExited', message, cause));
     this.next();
   }
 }
