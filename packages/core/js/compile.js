@@ -7,7 +7,8 @@
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
 const { addDiagnostics } = require('./diagnostics.js');
-const { callNative, readPatterns } = require('./native.js');
+const { callNative } = require('./native.js');
+const { readPatterns } = require('./patterns.js');
 
 // An error as the native module throws it: its code, its message and its findings.
 function compileError(code, message, cause) {

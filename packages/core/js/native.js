@@ -19,4 +19,4 @@ function compileSync(patterns) {
   return callNative(strings === undefined ? rejected : strings);
 }
 
-module.exports = { callNative, compileSync, readPatterns };
+module.exports = { callNative, compileSync };

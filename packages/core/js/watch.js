@@ -8,7 +8,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { compile } = require('./compile.js');
-const { readPatterns } = require('./native.js');
+const { readPatterns } = require('./patterns.js');
 
 // The directory that the native module walks for a pattern: its static prefix (up to the first
 // "*", "?", "[" or "{") up to the last "/", or the last "\" when there is no "/"; "." when there
