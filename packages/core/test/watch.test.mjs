@@ -55,6 +55,19 @@ function watched(patterns, options = {}) {
   return { outcomes, next, keys, close: () => handle.close() };
 }
 
+// Runs `body(w, root)` on a watch of `pattern` below a fresh tree of `files`; closes the watch
+// and removes the tree afterwards.
+async function withWatch(files, pattern, options, body) {
+  const root = makeTree(files);
+  const w = watched([below(root, pattern)], options);
+  try {
+    await body(w, root);
+  } finally {
+    w.close();
+    removeTree(root);
+  }
+}
+
 test('the base directory of a pattern is the one the native walk starts from', () => {
   const cases = [
     ['src/**/*.ts', 'src'],
@@ -74,9 +87,8 @@ test('the base directory of a pattern is the one the native walk starts from', (
 for (const recursive of [true, false]) {
   const kind = recursive ? 'recursive fs.watch' : 'a watcher per directory';
   test(`watch sees an added key, a removed file and a new file (${kind})`, async () => {
-    const root = makeTree({ 'src/a.ts': source('a'), 'src/deep/b.ts': source('b') });
-    const w = watched([below(root, 'src/**/*.ts')], { recursive });
-    try {
+    const files = { 'src/a.ts': source('a'), 'src/deep/b.ts': source('b') };
+    await withWatch(files, 'src/**/*.ts', { recursive }, async (w, root) => {
       await w.keys(['a', 'b']);
       writeFileSync(path.join(root, 'src', 'a.ts'), source('a', 'a2'));
       await w.keys(['a', 'a2', 'b']);
@@ -88,18 +100,13 @@ for (const recursive of [true, false]) {
       // A file in the directory made after the watch began is watched too.
       writeFileSync(path.join(root, 'src', 'new', 'deeper', 'c.ts'), source('c2'));
       await w.keys(['a', 'a2', 'c2']);
-    } finally {
-      w.close();
-      removeTree(root);
-    }
+    });
   });
 }
 
 test('a burst of changes makes one run', async () => {
-  const root = makeTree({ 'a.ts': source('start') });
   // A long debounce makes the burst certain to fall into one window on a loaded machine.
-  const w = watched([below(root, '*.ts')], { debounceMs: 1000 });
-  try {
+  await withWatch({ 'a.ts': source('start') }, '*.ts', { debounceMs: 1000 }, async (w, root) => {
     await w.keys(['start']);
     const before = w.outcomes.length;
     for (let i = 0; i < 20; i += 1) writeFileSync(path.join(root, `f${i}.ts`), source(`k${i}`));
@@ -110,10 +117,7 @@ test('a burst of changes makes one run', async () => {
     writeFileSync(path.join(root, 'a.ts'), source('end'));
     await w.keys(expected.filter((k) => k !== 'start').concat('end').sort());
     assert.equal(w.outcomes.length - before, 2, JSON.stringify(w.outcomes.slice(before)));
-  } finally {
-    w.close();
-    removeTree(root);
-  }
+  });
 });
 
 test('changes made while runs are going are not lost', async () => {
@@ -121,9 +125,7 @@ test('changes made while runs are going are not lost', async () => {
   // saves land during a run, and the last result must still hold every one of them.
   const files = {};
   for (let i = 0; i < 6000; i += 1) files[`bulk/f${i}.ts`] = source(`bulk ${i % 5}`);
-  const root = makeTree(files);
-  const w = watched([below(root, '**/*.ts')], { debounceMs: 5 });
-  try {
+  await withWatch(files, '**/*.ts', { debounceMs: 5 }, async (w, root) => {
     await w.next();
     const from = w.outcomes.length;
     const saved = [];
@@ -134,17 +136,12 @@ test('changes made while runs are going are not lost', async () => {
     }
     const holdsAll = (o) => Array.isArray(o) && saved.every((key) => o.includes(key));
     await w.next(holdsAll, 'every save', from);
-  } finally {
-    w.close();
-    removeTree(root);
-  }
+  });
 });
 
 test('a base directory that disappears is an error, and the watch goes on', async () => {
-  const root = makeTree({ 'src/a.ts': source('a') });
-  const src = `${root}/src`;
-  const w = watched([below(src, '*.ts')], { pollMs: 100 });
-  try {
+  await withWatch({ 'src/a.ts': source('a') }, 'src/*.ts', { pollMs: 100 }, async (w, root) => {
+    const src = `${root}/src`;
     await w.keys(['a']);
     renameSync(src, path.join(root, 'moved'));
     const error = await w.next((o) => typeof o === 'string', 'an error');
@@ -154,24 +151,17 @@ test('a base directory that disappears is an error, and the watch goes on', asyn
     await w.keys(['b']);
     writeFileSync(path.join(src, 'b.ts'), source('b', 'b2'));
     await w.keys(['b', 'b2']);
-  } finally {
-    w.close();
-    removeTree(root);
-  }
+  });
 });
 
 test('close stops the runs and the callbacks', async () => {
-  const root = makeTree({ 'a.ts': source('a') });
-  const w = watched([below(root, '*.ts')], { debounceMs: 10 });
-  try {
+  await withWatch({ 'a.ts': source('a') }, '*.ts', { debounceMs: 10 }, async (w, root) => {
     await w.keys(['a']);
     writeFileSync(path.join(root, 'a.ts'), source('b'));
     w.close();
     const count = w.outcomes.length;
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal(w.outcomes.length, count);
-  } finally {
-    removeTree(root);
-  }
+  });
   assert.throws(() => watch(['*.ts'], { onResult() {} }), TypeError);
 });
