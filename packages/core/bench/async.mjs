@@ -12,10 +12,8 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { median } from './peers.mjs';
+import { coreDir, median } from './peers.mjs';
 
-const coreDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const { compile, compileSync, watch } = createRequire(import.meta.url)(coreDir);
 
 const args = process.argv.slice(2);

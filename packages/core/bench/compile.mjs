@@ -9,15 +9,14 @@
 //
 // Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE] [--samples]
 // --samples prints every row's samples in the order taken, to tell a noisy run from a slow one.
-import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import {
-  coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus, printTable,
-  requirePeer, timeProcess,
+  buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus,
+  printTable, requirePeer, timeProcess,
 } from './peers.mjs';
 
 const args = process.argv.slice(2);
@@ -28,16 +27,6 @@ const option = (name, fallback) => {
 const runs = Number(option('--runs', 5));
 const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
 const allThreads = os.availableParallelism();
-
-// Release build of the module and the floor tool from this tree.
-function buildModule() {
-  const nodeInclude = path.join(path.dirname(process.execPath), '..', 'include', 'node');
-  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release',
-    '-DVORN_BUILD_TOOLS=ON', `-DNODE_INCLUDE_DIR=${nodeInclude}`], { stdio: ['ignore', 'ignore', 'inherit'] });
-  execFileSync('cmake', ['--build', buildDir, '-j6', '--target', 'vorn_translate_native', 'scan_floor'],
-    { stdio: ['ignore', 'ignore', 'inherit'] });
-  return path.join(buildDir, 'vorn_translate_native.node');
-}
 
 function oxlintOnce(dir, threads) {
   const { run, wall } = timeProcess(oxlintBin, [`--threads=${threads}`, '-A', 'all', '-D',
@@ -83,7 +72,8 @@ function parsersInProcess(dir) {
 
 ensureInstalled();
 ensurePeers();
-const modulePath = buildModule();
+// The module and the floor tool, from this tree.
+const modulePath = buildModule(buildDir, ['-DVORN_BUILD_TOOLS=ON'], ['scan_floor']);
 buildTools(path.join(coreDir, 'build', 'tools'), ['parse_check']);
 const corpus = prepareCorpus();
 const markerDir = path.join(corpus.root, 'marker');

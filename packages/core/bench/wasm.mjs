@@ -7,23 +7,15 @@
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
-import { coreDir, measureInTurns, oursOnce, prepareCorpus, printTable } from './peers.mjs';
+import {
+  buildModule, coreDir, measureInTurns, oursOnce, prepareCorpus, printTable,
+} from './peers.mjs';
 
 const args = process.argv.slice(2);
 const runs = Number(args.includes('--runs') ? args[args.indexOf('--runs') + 1] : 5);
 
-function buildNative() {
-  const buildDir = path.join(coreDir, 'build', 'bench');
-  const nodeInclude = path.join(path.dirname(process.execPath), '..', 'include', 'node');
-  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release',
-    `-DNODE_INCLUDE_DIR=${nodeInclude}`], { stdio: ['ignore', 'ignore', 'inherit'] });
-  execFileSync('cmake', ['--build', buildDir, '-j6', '--target', 'vorn_translate_native'],
-    { stdio: ['ignore', 'ignore', 'inherit'] });
-  return path.join(buildDir, 'vorn_translate_native.node');
-}
-
 ensureInstalled();
-const native = buildNative();
+const native = buildModule(path.join(coreDir, 'build', 'bench'));
 execFileSync('bash', [path.join(coreDir, 'tools', 'wasm32', 'build.sh')],
   { stdio: ['ignore', 'ignore', 'inherit'] });
 const wasm = path.join(coreDir, 'wasm.js');
