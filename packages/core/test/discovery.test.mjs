@@ -2,9 +2,14 @@
 // links and walk errors. Files named *.x are probes: every selected one is reported by name.
 import assert from 'node:assert/strict';
 import { chmodSync, mkdirSync, symlinkSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { below, makeTree, outcome, outcomeIn, removeTree, selected, walked } from './helpers.mjs';
+import {
+  below, makeTree, outcome, outcomeIn, packageDir, removeTree, selected, walked,
+} from './helpers.mjs';
+
+const { baseDir } = createRequire(import.meta.url)(path.join(packageDir, 'js', 'watch.js'));
 
 const tree = {
   'top.x': '',
@@ -30,11 +35,7 @@ const emptyPathError = process.platform === 'win32' ? systemText('vorn-translate
 // pattern whose walk reaches it has it (the first walk's spelling stays), then the system's
 // separator ("\\" on Windows).
 function spelledAsWalked(file, patterns) {
-  const bases = patterns.map((pattern) => {
-    const prefix = pattern.slice(0, pattern.search(/[*?[{]|$/));
-    const slash = prefix.includes('/') ? prefix.lastIndexOf('/') : prefix.lastIndexOf('\\');
-    return slash < 0 ? '.' : prefix.slice(0, slash);
-  });
+  const bases = patterns.map(baseDir);
   const base = bases.find((b) => file === b || file.startsWith(`${b}/`));
   return base + file.slice(base.length).split('/').join(path.sep);
 }
