@@ -14,16 +14,12 @@ import {
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { makeTree, packageDir, removeTree } from './helpers.mjs';
+import { makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const { githubAnnotation } = require(path.join(packageDir, 'js', 'cli.js'));
 const { version } = require(path.join(packageDir, 'package.json'));
 const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
-
-const source = (...keys) =>
-  "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n" +
-  keys.map((key) => `t(${JSON.stringify(key)});\n`).join('');
 
 const cli = (args, cwd) => {
   const { status, stdout, stderr } = spawnSync(process.execPath, [bin, ...args], {

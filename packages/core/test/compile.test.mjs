@@ -5,15 +5,11 @@ import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { below, compileSync, makeTree, packageDir, removeTree } from './helpers.mjs';
+import { below, compileSync, makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const { compile } = require(packageDir);
 const { Compiler } = require(path.join(packageDir, 'js', 'compile.js'));
-
-const source = (keys) =>
-  "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n" +
-  keys.map((key) => `t(${JSON.stringify(key)});\n`).join('');
 
 // { keys } or { error: the thrown value, code, message, diagnostics }.
 const settle = (run) => {
@@ -35,8 +31,8 @@ const describe = (error) => ({
 
 test('compile gives what compileSync gives, and rejects as it throws', async () => {
   const root = makeTree({
-    'ok/a.ts': source(['b', 'a']),
-    'ok/b.tsx': source(['a', 'c']),
+    'ok/a.ts': source('b', 'a'),
+    'ok/b.tsx': source('a', 'c'),
     'bad/x.ts': '// @vorn-translate\nconst = ;\n',
     'bad/y.txt': '',
   });
@@ -80,7 +76,7 @@ test('the event loop keeps running during a compile of a large tree', async (t) 
   const files = {};
   for (let i = 0; i < 10000; i += 1) {
     files[`d${i % 50}/f${i}.tsx`] =
-      source([`key ${i % 700}`, `shared ${i % 3}`]) +
+      source(`key ${i % 700}`, `shared ${i % 3}`) +
       `export function C${i}() { return <div title="x">{t("in jsx ${i % 10}")}</div>; }\n`;
   }
   const root = makeTree(files);
@@ -101,7 +97,7 @@ test('the event loop keeps running during a compile of a large tree', async (t) 
 });
 
 test('calls at once all settle, each with its own outcome', async () => {
-  const root = makeTree({ 'a/k.ts': source(['a']), 'b/k.ts': source(['b']), 'c/k.txt': '' });
+  const root = makeTree({ 'a/k.ts': source('a'), 'b/k.ts': source('b'), 'c/k.txt': '' });
   try {
     const calls = ['a', 'b', 'c', 'a', 'b'].map((dir) => compile([below(root, `${dir}/*`)]));
     const outcomes = await Promise.allSettled(calls);
@@ -115,7 +111,7 @@ test('calls at once all settle, each with its own outcome', async () => {
 });
 
 test('a worker that dies fails its call; later calls get a new worker', async () => {
-  const root = makeTree({ 'k.ts': source(['kept']) });
+  const root = makeTree({ 'k.ts': source('kept') });
   const compiler = new Compiler(path.join(packageDir, 'test', 'fixtures', 'crashing-worker.cjs'));
   try {
     const good = [below(root, '*.ts')];

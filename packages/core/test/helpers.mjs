@@ -11,6 +11,11 @@ const require = createRequire(import.meta.url);
 export const packageDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const { compileSync } = require(packageDir);
 
+// A source file that names the library and calls its translation function with each key.
+export const source = (...keys) =>
+  "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n" +
+  keys.map((key) => `t(${JSON.stringify(key)});\n`).join('');
+
 // A directory's path as the start of a glob pattern: "\\" escapes in patterns, so on Windows its
 // separators are spelled "/".
 export function patternPath(directory) {

@@ -6,15 +6,11 @@ import { mkdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { below, makeTree, packageDir, removeTree } from './helpers.mjs';
+import { below, makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const { watch } = require(packageDir);
 const { baseDir } = require(path.join(packageDir, 'js', 'watch.js'));
-
-const source = (...keys) =>
-  "import { useTranslations } from '@vorn-translate/react';\nconst t = useTranslations();\n" +
-  keys.map((key) => `t(${JSON.stringify(key)});\n`).join('');
 
 // A watch whose outcomes (keys, or 'error: ' and the message) collect in `outcomes`;
 // `next(predicate, what, from)` waits for the first outcome that satisfies it, from index
