@@ -286,11 +286,11 @@ Node *Parser::parse_declaration_as_body(uint32_t start) {
 Node *Parser::parse_statement_body(bool function_allowed) {
   declaration_body_allowed_ = typescript_;
   function_body_allowed_ = function_allowed && at(TokenKind::Function);
-  label_in_statement_body_ = is_identifier_like(kind()) && peek() == TokenKind::Colon;
+  statement_body_at_ = tok().start;
   Node *body = parse_statement();
   declaration_body_allowed_ = false;
   function_body_allowed_ = false;
-  label_in_statement_body_ = false;
+  statement_body_at_ = UINT32_MAX;
   return body;
 }
 
@@ -338,8 +338,7 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
   // A label that is the body of `if`, a loop or `with` (or follows such a label) may not label
   // a function: the web's legacy grammar admits labelled functions only where a declaration
   // may stand. TypeScript's parser and checker admit them anywhere.
-  bool in_statement_body = label_in_statement_body_ && !typescript_;
-  label_in_statement_body_ = false;
+  bool in_statement_body = start == statement_body_at_ && !typescript_;
   advance(); // `:`
   for (size_t i = ctx_.label_base; i < labels_.size(); ++i) {
     if (labels_[i].name == label->name) {
@@ -356,11 +355,10 @@ Node *Parser::parse_labeled(IdentifierReference *name) {
              "In strict mode code, functions can only be declared at top level or inside a block");
   }
   function_body_allowed_ = at(TokenKind::Function) && !in_statement_body;
-  label_in_statement_body_ =
-      in_statement_body && is_identifier_like(kind()) && peek() == TokenKind::Colon;
+  statement_body_at_ = in_statement_body ? tok().start : UINT32_MAX;
   stmt->body = parse_statement();
   function_body_allowed_ = false;
-  label_in_statement_body_ = false;
+  statement_body_at_ = UINT32_MAX;
   labels_.pop_back();
   return finish(stmt);
 }

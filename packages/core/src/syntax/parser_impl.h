@@ -469,8 +469,9 @@ private:
   // The first yield or await in the arrow parameters being read (see enter_arrow_parameters).
   uint32_t arrow_parameter_error_at_ = UINT32_MAX;
   const char *arrow_parameter_error_ = nullptr;
+  // Where the body of `if`, a loop or `with` starts, or of a label there (see parse_labeled).
+  uint32_t statement_body_at_ = UINT32_MAX;
   bool function_body_allowed_ = false;    // see parse_statement_body
-  bool label_in_statement_body_ = false;  // see parse_labeled
   bool declaration_body_allowed_ = false; // see parse_statement_body
   bool typescript_ = false;
   bool jsx_ = false;
