@@ -15,10 +15,6 @@ constexpr const char *kAwaitInParameters = "'await' is not allowed in async func
 constexpr const char *kAwaitInArrowParameters =
     "'await' is not allowed in arrow function parameters";
 
-} // namespace
-
-namespace {
-
 constexpr int kPrecedenceCoalesce = 1;
 constexpr int kPrecedenceRelational = 8;
 constexpr int kPrecedenceExponent = 12;
