@@ -98,7 +98,8 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::str
   // (`{ var a; let a; }`); block functions are lexical there (in JavaScript: TypeScript's
   // overload signatures repeat a name).
   if ((flags & block_lexical_) && !(flags & kSymbolAmbient) &&
-      !(scopes_[scope].flags & kScopeVarBoundary) && var_declared_in(scope, name)) {
+      (scopes_[scope].flags & (kScopeVarBoundary | kScopeVarMarks)) == kScopeVarMarks &&
+      var_declared_in(scope, name)) {
     redeclared(name_node, text);
   }
   // Most declarations bind a name in one meaning that is new in its scope: one probe settles
@@ -219,6 +220,7 @@ void ScopeBuilder::pass_var_through_blocks(syntax::BindingIdentifier *id, uint32
       }
     }
     bindings_.insert(BindingTable::key(s, name, Meaning::VarDeclared), 0);
+    scopes_[s].flags |= kScopeVarMarks;
   }
 }
 

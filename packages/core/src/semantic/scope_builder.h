@@ -22,6 +22,7 @@ enum ScopeFlag : uint8_t {
   kScopeStrict = 1,
   kScopeVarBoundary = 2,  // function, program, namespace, module block, static block
   kScopeFunctionBody = 4, // a body's own var scope, beside a parameter scope with defaults
+  kScopeVarMarks = 8,     // a block that a `var` is declared in (see pass_var_through_blocks)
 };
 
 // How a reference looks its name up: values, types, namespaces (the left of `A.B` in a type,
