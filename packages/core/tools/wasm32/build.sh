@@ -5,13 +5,8 @@
 set -euo pipefail
 core=$(cd "$(dirname "$0")/../.." && pwd)
 tools=$core/tools/wasm32
-cache=$tools/.cache
 build=$core/build-wasm32
-if ! cmp -s "$tools/package.json" "$cache/package.json" || [ ! -d "$cache/node_modules/emnapi" ]; then
-  mkdir -p "$cache"
-  cp "$tools/package.json" "$cache/package.json"
-  (cd "$cache" && npm install --no-audit --no-fund --legacy-peer-deps --no-package-lock >&2)
-fi
+cache=$(bash "$core/tools/npm-pinned.sh" "$tools" node_modules/emnapi --legacy-peer-deps)
 emnapi=$cache/node_modules/emnapi
 cmake -S "$core" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$core/cmake/wasm32-wasi.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF -DNODE_INCLUDE_DIR="$emnapi/include/node" \
