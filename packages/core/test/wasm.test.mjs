@@ -10,7 +10,10 @@ import { makeTree, packageDir, removeTree } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const built = existsSync(path.join(packageDir, 'build-wasm32', 'vorn_translate_native.wasm'));
-const skip = !built && 'no WebAssembly build (tools/wasm32/build.sh)';
+// The module reaches files through the host's root directory, which only POSIX hosts have.
+const skip =
+  (process.platform === 'win32' && 'the WebAssembly module serves POSIX hosts only') ||
+  (!built && 'no WebAssembly build (tools/wasm32/build.sh)');
 const HEADER = 'import { useTranslations } from "@vorn-translate/react";\nconst t = useTranslations();\n';
 
 test('a call that runs out of memory fails alone; the next one works', { skip }, () => {
