@@ -62,8 +62,8 @@ public:
 
 private:
   std::optional<WalkError> drain() {
-    std::string name;
     while (!stack_.empty()) {
+      std::string_view name;
       std::optional<EntryType> type;
       bool more = false;
       if (auto error = next_name(stack_.back(), name, type, more))
@@ -88,12 +88,13 @@ private:
     return std::nullopt;
   }
 
-  std::optional<WalkError> next_name(Frame &frame, std::string &name,
+  // `name` is valid until the next call on the same frame.
+  std::optional<WalkError> next_name(Frame &frame, std::string_view &name,
                                      std::optional<EntryType> &type, bool &more) {
     if (frame.listing == nullptr) {
       more = frame.next_rest < frame.rest.size();
       if (more)
-        std::tie(name, type) = std::move(frame.rest[frame.next_rest++]);
+        std::tie(name, type) = frame.rest[frame.next_rest++];
       return std::nullopt;
     }
     platform::DirectoryEntry entry;
@@ -102,7 +103,7 @@ private:
     if (error != 0)
       return WalkError{std::nullopt, error};
     if (more) {
-      name.assign(entry.name);
+      name = entry.name;
       type = entry.type;
     }
     return std::nullopt;
@@ -127,13 +128,13 @@ private:
     for (Frame &frame : stack_) {
       if (frame.listing == nullptr)
         continue;
-      std::string name;
+      std::string_view name;
       std::optional<EntryType> type;
       for (bool more = true; more;) {
         if (auto error = next_name(frame, name, type, more))
           return error;
         if (more)
-          frame.rest.emplace_back(std::move(name), type);
+          frame.rest.emplace_back(name, type);
       }
       frame.listing.reset();
       --open_listings_;
