@@ -1,9 +1,9 @@
 #include "support/utf8.h"
 
-#include "platform/path.h"
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/path.h"
 
 namespace vorn {
 namespace {
