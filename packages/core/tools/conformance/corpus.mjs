@@ -2,7 +2,7 @@
 // a package's src/ folders when it ships them (its own code as written), else the JavaScript
 // and TypeScript files of its tarball; node_modules below a package is never entered.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -40,17 +40,26 @@ function walk(dir, shallow, out) {
   }
 }
 
-// Installs the pinned set into .cache unless the installed manifest already matches.
-export function ensureInstalled() {
-  const wanted = readFileSync(path.join(here, 'package.json'), 'utf8');
+// The packages every run loads whatever it reads: the oracles' parsers.
+const oracles = ['typescript', '@babel/parser', 'acorn', 'acorn-jsx'];
+
+// Installs the pinned set into .cache unless the installed manifest already pins the same
+// versions. A run restricted to some packages (`only`) installs just those and the oracles, a
+// fraction of the download, which is what keeps a CI leg on the language's suite short.
+export function ensureInstalled(only = null, extra = []) {
+  const { dependencies: pinned, ...fields } = JSON.parse(readFileSync(path.join(here, 'package.json'), 'utf8'));
+  const keep = (name) => !only || oracles.includes(name) || only.includes(name) || extra.includes(name);
+  const wanted = Object.fromEntries(Object.entries(pinned).filter(([name]) => keep(name)));
   const manifest = path.join(cacheDir, 'package.json');
-  const installed = existsSync(manifest) ? readFileSync(manifest, 'utf8') : '';
-  if (installed === wanted && existsSync(modulesDir)) return;
+  const installed = existsSync(manifest) ? JSON.parse(readFileSync(manifest, 'utf8')).dependencies ?? {} : {};
+  const missing = Object.entries(wanted).filter(([name, version]) =>
+    installed[name] !== version || !existsSync(path.join(modulesDir, name, 'package.json')));
+  if (!missing.length) return;
   console.error('installing the pinned packages into', cacheDir);
-  execFileSync('mkdir', ['-p', cacheDir]);
-  execFileSync('cp', [path.join(here, 'package.json'), manifest]);
+  mkdirSync(cacheDir, { recursive: true });
+  writeFileSync(manifest, `${JSON.stringify({ ...fields, dependencies: wanted }, null, 2)}\n`);
   execFileSync('npm', ['install', '--no-audit', '--no-fund', '--ignore-scripts',
-    '--legacy-peer-deps', '--no-package-lock'], { cwd: cacheDir, stdio: 'inherit' });
+    '--legacy-peer-deps', '--no-package-lock', '--fetch-retries=5'], { cwd: cacheDir, stdio: 'inherit' });
 }
 
 // [{ pkg, file (absolute), rel (from node_modules), size }] in a stable order.

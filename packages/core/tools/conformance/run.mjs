@@ -21,7 +21,7 @@ import { cacheDir, ensureInstalled, modulesDir, selectFiles, suiteFiles, suiteNa
   from './corpus.mjs';
 import { checkSnippets, snippetReport } from './invalid-snippets.mjs';
 import { oracleSays } from './oracle-text.mjs';
-import { oracleSuffix, selectTypeScript } from './typescript.mjs';
+import { oracleSuffix, selectTypeScript, typescriptAlias } from './typescript.mjs';
 
 function parseArgs(argv) {
   const options = { buildDir: path.join(coreDir, 'build', 'tools'), jobs: 6, only: [], cap: 25,
@@ -288,7 +288,7 @@ function sanitizerSummary(log) {
 const gitHead = () => git('rev-parse', '--short', 'HEAD');
 
 const options = parseArgs(process.argv.slice(2));
-ensureInstalled();
+ensureInstalled(options.only.length ? options.only : null, [typescriptAlias()]);
 const oracleVersions = (await import('./oracle.mjs')).oracleVersions();
 const { oracleVerdicts } = await import('./verdicts.mjs');
 const buildDir = options.source ? path.join(otherTreeDir(options.source), 'build') : options.buildDir;
