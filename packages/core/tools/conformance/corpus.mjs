@@ -57,9 +57,23 @@ export function ensureInstalled(only = null, extra = []) {
   if (!missing.length) return;
   console.error('installing the pinned packages into', cacheDir);
   mkdirSync(cacheDir, { recursive: true });
-  writeFileSync(manifest, `${JSON.stringify({ ...fields, dependencies: wanted }, null, 2)}\n`);
-  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--ignore-scripts',
-    '--legacy-peer-deps', '--no-package-lock', '--fetch-retries=5'], { cwd: cacheDir, stdio: 'inherit' });
+  // Keep what an earlier run installed and is still pinned: npm removes what the manifest omits.
+  const kept = Object.fromEntries(Object.entries(installed).filter(([name, v]) => pinned[name] === v));
+  const dependencies = { ...kept, ...wanted };
+  writeFileSync(manifest, `${JSON.stringify({ ...fields, dependencies }, null, 2)}\n`);
+  const args = ['install', '--no-audit', '--no-fund', '--ignore-scripts', '--legacy-peer-deps',
+    '--no-package-lock', '--fetch-retries=5'];
+  // A registry that drops a connection fails one attempt, not the run that needs the packages.
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      execFileSync('npm', args, { cwd: cacheDir, stdio: 'inherit' });
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      console.error(`npm install failed (${error.message.split('\n')[0]}); trying again`);
+      execFileSync('sleep', [String(10 * attempt)]);
+    }
+  }
 }
 
 // [{ pkg, file (absolute), rel (from node_modules), size }] in a stable order.

@@ -209,12 +209,12 @@ export function snippetReport(results) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const { buildTools } = await import('./checker.mjs');
   const { ensureInstalled } = await import('./corpus.mjs');
-  const { selectTypeScript } = await import('./typescript.mjs');
+  const { selectTypeScript, typescriptAlias } = await import('./typescript.mjs');
   const t = process.argv.indexOf('--typescript');
   if (t > 0) selectTypeScript(process.argv[t + 1]);
   const i = process.argv.indexOf('--build-dir');
   const buildDir = i > 0 ? path.resolve(process.argv[i + 1]) : path.join(here, '..', '..', 'build', 'tools');
-  ensureInstalled();
+  ensureInstalled([], [typescriptAlias()]);
   const results = await checkSnippets(buildTools(buildDir));
   for (const r of results) {
     console.log(`${snippetRejected(r) ? 'rejected' : 'ACCEPTED'}\t${r.file}\t${r.family}\t${r.detail ?? ''}`);
