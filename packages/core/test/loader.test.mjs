@@ -17,7 +17,7 @@ import {
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
-import { makeTree, packageDir, removeTree } from './helpers.mjs';
+import { makeTree, packageDir, patternPath, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
 const nativeBuild =
@@ -126,6 +126,31 @@ test('VORN_TRANSLATE_NATIVE must be an absolute path', () => {
     assert.match(error, /must be an absolute path/);
   } finally {
     removeTree(project);
+  }
+});
+
+// Electron and other hosts export Node-API from a program that is not called node.exe; the
+// module binds its imports to whichever program loaded it.
+test('on Windows, a host program of another name loads the module', {
+  skip: process.platform !== 'win32' && 'the binding of imports to node.exe is Windows\'s',
+}, () => {
+  const dir = makeTree({
+    'src/app.ts': source('hosted'),
+    'run.js': `const { compileSync } = require(process.argv[2]);
+require('fs').writeFileSync(process.argv[3],
+  JSON.stringify(compileSync([process.argv[4]]).translationKeys));\n`,
+  });
+  try {
+    const host = path.join(dir, 'host.exe');
+    copyFileSync(process.execPath, host);
+    const out = path.join(dir, 'keys.json');
+    // Node under wine writes nothing to a pipe: the result comes back in a file.
+    const run = spawnSync(host, [path.join(dir, 'run.js'), nativeBuild, out,
+      `${patternPath(dir)}/src/**/*.ts`], { stdio: 'ignore' });
+    assert.equal(run.status, 0);
+    assert.deepEqual(JSON.parse(readFileSync(out, 'utf8')), ['hosted']);
+  } finally {
+    removeTree(dir);
   }
 });
 

@@ -18,7 +18,9 @@ mkdir -p "$build"
   echo "EXPORTS"
   grep -hv -e '^NAME' -e '^EXPORTS' "$headers/def/js_native_api.def" "$headers/def/node_api.def"
 } > "$build/node.def"
-x86_64-w64-mingw32-dlltool -d "$build/node.def" -D node.exe -l "$build/libnode.a"
+# A delay-load library: the module binds these imports to its host on first use (see
+# src/lib/node/delay_load_hook.cpp), whatever the host's file name.
+x86_64-w64-mingw32-dlltool -d "$build/node.def" -D node.exe -y "$build/libnode.a"
 
 cmake -S "$core" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$core/cmake/mingw-w64-x86_64.cmake" \
