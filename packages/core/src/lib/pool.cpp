@@ -4,7 +4,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <deque>
-#if !defined(_LIBCPP_HAS_NO_THREADS)
+// A libc++ built without threads (wasi-libc's) says so with one macro before LLVM 20 and with
+// another since.
+#if defined(_LIBCPP_HAS_NO_THREADS) || (defined(_LIBCPP_HAS_THREADS) && !_LIBCPP_HAS_THREADS)
+#define VORN_NO_STD_THREADS 1
+#endif
+#if !defined(VORN_NO_STD_THREADS)
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,7 +34,7 @@ size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t
   return std::min<uint64_t>(value, kMaxThreads);
 }
 
-#if defined(_LIBCPP_HAS_NO_THREADS)
+#if defined(VORN_NO_STD_THREADS)
 
 // A C++ library built without threads (wasi-libc's) leaves the pool to the calling thread,
 // which runs every job of a batch itself.
