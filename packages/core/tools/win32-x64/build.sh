@@ -19,7 +19,7 @@ mkdir -p "$build"
   grep -hv -e '^NAME' -e '^EXPORTS' "$headers/def/js_native_api.def" "$headers/def/node_api.def"
 } > "$build/node.def"
 # A delay-load library: the module binds these imports to its host on first use (see
-# src/lib/node/delay_load_hook.cpp), whatever the host's file name.
+# src/platform/windows/delay_load_hook.cpp), whatever the host's file name.
 x86_64-w64-mingw32-dlltool -d "$build/node.def" -D node.exe -y "$build/libnode.a"
 
 cmake -S "$core" -B "$build" -DCMAKE_BUILD_TYPE=Release \
