@@ -54,7 +54,7 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
 
 } // namespace
 
-FileResult compile_file(std::string path) {
+FileResult compile_file(const std::string &path) {
   const std::string display_path = vorn::display_path(path);
   auto kind = source_kind_of(path);
   if (auto *unknown = std::get_if<UnknownExtension>(&kind)) {

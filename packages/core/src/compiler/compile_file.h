@@ -9,6 +9,6 @@
 namespace vorn::compiler {
 
 // Every problem of the file is a diagnostic in the result; throws only std::bad_alloc.
-FileResult compile_file(std::string path);
+FileResult compile_file(const std::string &path);
 
 } // namespace vorn::compiler
