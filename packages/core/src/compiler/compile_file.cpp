@@ -54,24 +54,26 @@ FileResult compile_text(const std::string &display_path, std::string_view text,
 
 } // namespace
 
+// The path as users see it is made only for a file that gets a diagnostic or is analysed: most
+// files do neither.
 FileResult compile_file(const std::string &path) {
-  const std::string display_path = vorn::display_path(path);
   auto kind = source_kind_of(path);
   if (auto *unknown = std::get_if<UnknownExtension>(&kind)) {
-    return file_failure(display_path,
+    return file_failure(display_path(path),
                         std::string("Unknown file extension: ").append(unknown->message));
   }
   auto read = read_source(path, kLibraryName);
   if (auto *error = std::get_if<ReadError>(&read)) {
-    return file_failure(display_path, error->message);
+    return file_failure(display_path(path), error->message);
   }
   const Source &source = std::get<Source>(read);
   // Spans are 32-bit byte offsets: a larger text is never parsed, the parser gives up on it.
   if (source.too_large)
-    return source.mentions_needle ? file_failure(display_path, "parser panicked") : FileResult{};
+    return source.mentions_needle ? file_failure(display_path(path), "parser panicked")
+                                  : FileResult{};
   if (source.text().find(kLibraryName) == std::string_view::npos)
     return {};
-  return compile_text(display_path, source.text(), std::get<syntax::SourceKind>(kind));
+  return compile_text(display_path(path), source.text(), std::get<syntax::SourceKind>(kind));
 }
 
 } // namespace vorn::compiler
