@@ -125,9 +125,7 @@ function serve({ port, signal, file }) {
     } catch (error) {
       // The module's own errors leave it intact; a trap, an exhausted stack or a failure
       // reported through `fail` does not.
-      const clean = binding !== null && !binding.state.fatal && typeof error?.code === 'string' &&
-        !(error instanceof WebAssembly.RuntimeError);
-      if (!clean) binding = null;
+      if (binding?.state.fatal || !isModuleError(error)) binding = null;
       answer = { error: errorFields(error) };
     }
     port.postMessage(answer);
@@ -136,10 +134,13 @@ function serve({ port, signal, file }) {
   });
 }
 
+// An error that the module threw with its code, as against a trap of the WebAssembly machine.
+function isModuleError(error) {
+  return typeof error?.code === 'string' && !(error instanceof WebAssembly.RuntimeError);
+}
+
 function errorFields(error) {
-  if (typeof error?.code === 'string' && !(error instanceof WebAssembly.RuntimeError)) {
-    return { code: error.code, message: String(error.message) };
-  }
+  if (isModuleError(error)) return { code: error.code, message: String(error.message) };
   const what = error instanceof Error ? error.message : String(error);
   return { code: 'GenericFailure', message: `internal error in the WebAssembly module: ${what}` };
 }
