@@ -225,8 +225,8 @@ class Watch {
     for (const base of this.bases) base.seen = identity(base.dir);
     compile(this.patterns)
       .then(
-        (result) => this.closed || this.report(this.onResult, result),
-        (error) => this.closed || this.report(this.onError, error),
+        (result) => this.report(this.onResult, result),
+        (error) => this.report(this.onError, error),
       )
       .then(() => {
         this.running = false;
