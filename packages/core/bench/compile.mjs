@@ -12,7 +12,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
+import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import {
   buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus,
@@ -44,12 +44,11 @@ function floorOnce(dir, threads) {
 
 // The parsers alone, texts in memory, one thread, in this process. TypeScript twice: the
 // pinned 5.9 and 6.0, the version users now build with.
-function parsersInProcess(dir) {
+function parsersInProcess(dir, rels) {
   const ts = requirePeer('typescript');
   const ts6 = requirePeer('typescript-6');
   const oxc = requirePeer('oxc-parser');
-  const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file))
-    .map((f) => ({ name: path.basename(f.file), text: readFileSync(path.join(dir, f.rel), 'utf8') }));
+  const files = rels.map((rel) => ({ name: path.basename(rel), text: readFileSync(path.join(dir, rel), 'utf8') }));
   const time = (pass) => {
     pass();
     const seconds = [];
@@ -65,8 +64,7 @@ function parsersInProcess(dir) {
     parser.createSourceFile(f.name, f.text, parser.ScriptTarget.Latest, false, kind(f.name)));
   return {
     oxc: time(() => files.forEach((f) => oxc.parseSync(f.name, f.text))),
-    ts: time(() => files.forEach((f) => ts.createSourceFile(f.name, f.text, ts.ScriptTarget.Latest, false, kind(f.name)))),
-    ts6: time(parseAll(ts6)), ts6Version: ts6.version,
+    ts: time(parseAll(ts)), ts6: time(parseAll(ts6)), ts6Version: ts6.version,
   };
 }
 
@@ -89,7 +87,7 @@ plan('vorn discovery only', 'plain', 1, corpus.plainBytes, () => oursOnce(module
 for (const n of [1, allThreads]) plan('oxlint (1 rule)', 'marker', n, corpus.markerBytes, () => oxlintOnce(markerDir, n));
 for (const n of [1, allThreads]) plan('floor: read + search', 'plain', n, corpus.plainBytes, () => floorOnce(plainDir, n));
 const measured = measureInTurns(planned, runs, args.includes('--samples'));
-const parsers = parsersInProcess(markerDir);
+const parsers = parsersInProcess(markerDir, corpus.files);
 measured.splice(measured.length - 2, 0,
   { tool: 'oxc-parser parseSync', copy: 'marker', threads: 1, seconds: parsers.oxc, bytes: corpus.markerBytes, note: 'in memory, one process' },
   { tool: 'typescript createSourceFile', copy: 'marker', threads: 1, seconds: parsers.ts, bytes: corpus.markerBytes, note: 'in memory, one process' },

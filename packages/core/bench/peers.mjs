@@ -58,7 +58,8 @@ export function printTable(header, rows) {
 }
 
 // The corpus of bench/compile.mjs, copied twice into .cache/corpus: `marker`, every file with
-// "\n// @vorn-translate\n" appended, and `plain`, as published.
+// "\n// @vorn-translate\n" appended, and `plain`, as published; `files` are their paths below
+// either copy.
 const marker = '\n// @vorn-translate\n';
 export function prepareCorpus() {
   const files = selectFiles(null).filter((f) => /\.tsx?$/.test(f.file) && !/\.d\.[^/]*ts$/.test(f.file));
@@ -78,7 +79,8 @@ export function prepareCorpus() {
     writeFileSync(stamp, want);
   }
   const bytes = (dir) => files.reduce((s, f) => s + readFileSync(path.join(root, dir, f.rel)).length, 0);
-  return { root, count: files.length, plainBytes: bytes('plain'), markerBytes: bytes('marker') };
+  return { root, files: files.map((f) => f.rel), count: files.length, plainBytes: bytes('plain'),
+    markerBytes: bytes('marker') };
 }
 
 // A fresh process that times one compileSync call of the module (a .node file or wasm.js).
