@@ -12,15 +12,10 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { coreDir, median } from './peers.mjs';
+import { coreDir, median, option } from './peers.mjs';
 
 const { compile, compileSync, watch } = createRequire(import.meta.url)(coreDir);
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
 const runs = Number(option('--runs', 5));
 const saves = Number(option('--saves', 10));
 

@@ -16,14 +16,9 @@ import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import {
   buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus,
-  printTable, requirePeer, timeProcess,
+  option, printTable, requirePeer, timeProcess,
 } from './peers.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
 const runs = Number(option('--runs', 5));
 const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
 const allThreads = os.availableParallelism();
@@ -86,7 +81,7 @@ plan('vorn discovery only', 'plain', 1, corpus.plainBytes, () => oursOnce(module
   'the same walk, a pattern that selects nothing');
 for (const n of [1, allThreads]) plan('oxlint (1 rule)', 'marker', n, corpus.markerBytes, () => oxlintOnce(markerDir, n));
 for (const n of [1, allThreads]) plan('floor: read + search', 'plain', n, corpus.plainBytes, () => floorOnce(plainDir, n));
-const measured = measureInTurns(planned, runs, args.includes('--samples'));
+const measured = measureInTurns(planned, runs, process.argv.includes('--samples'));
 const parsers = parsersInProcess(markerDir, corpus.files);
 measured.splice(measured.length - 2, 0,
   { tool: 'oxc-parser parseSync', copy: 'marker', threads: 1, seconds: parsers.oxc, bytes: corpus.markerBytes, note: 'in memory, one process' },

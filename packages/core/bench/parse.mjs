@@ -10,13 +10,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import { cacheDir as conformanceCache, ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
-import { coreDir, ensurePeers, isTypeScript, printTable, requirePeer } from './peers.mjs';
+import { coreDir, ensurePeers, isTypeScript, option, printTable, requirePeer } from './peers.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
 const rounds = Number(option('--rounds', 5));
 const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'tools')));
 

@@ -41,6 +41,12 @@ export function buildModule(buildDir, cmakeOptions = [], targets = []) {
 
 export const isTypeScript = (file) => /\.(ts|tsx|mts|cts)$/.test(file);
 
+// The value that follows `name` on the command line, or `fallback` when the option is not given.
+export function option(name, fallback) {
+  const i = process.argv.indexOf(name, 2);
+  return i >= 0 ? process.argv[i + 1] : fallback;
+}
+
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];

@@ -7,13 +7,8 @@ import { rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import { cacheDir, ensureInstalled, selectFiles } from '../tools/conformance/corpus.mjs';
-import { coreDir, isTypeScript } from './peers.mjs';
+import { coreDir, isTypeScript, option } from './peers.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? args[i + 1] : fallback;
-};
 ensureInstalled();
 const toolsDir = buildTools(path.resolve(option('--build-dir', path.join(coreDir, 'build', 'tools'))),
   ['stage_bench']);

@@ -8,11 +8,10 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import {
-  buildModule, coreDir, measureInTurns, oursOnce, prepareCorpus, printTable,
+  buildModule, coreDir, measureInTurns, option, oursOnce, prepareCorpus, printTable,
 } from './peers.mjs';
 
-const args = process.argv.slice(2);
-const runs = Number(args.includes('--runs') ? args[args.indexOf('--runs') + 1] : 5);
+const runs = Number(option('--runs', 5));
 
 ensureInstalled();
 const native = buildModule(path.join(coreDir, 'build', 'bench'));
@@ -28,7 +27,7 @@ for (const copy of ['marker', 'plain']) {
   planned.push({ tool: 'native', copy, threads: 1, bytes, once: () => oursOnce(native, dir, 1) });
   planned.push({ tool: 'WebAssembly', copy, threads: 1, bytes, once: () => oursOnce(wasm, dir, 1) });
 }
-const measured = measureInTurns(planned, runs, args.includes('--samples'));
+const measured = measureInTurns(planned, runs, process.argv.includes('--samples'));
 const nativeTime = (copy) => measured.find((m) => m.tool === 'native' && m.copy === copy).seconds;
 console.log(`${corpus.count} TS/TSX files; median of ${runs} fresh processes; ratio = seconds / ` +
   'native seconds on the same copy');
