@@ -117,16 +117,17 @@ uint32_t ScopeBuilder::declare(uint32_t scope, syntax::Node *name_node, std::str
     }
   }
   uint32_t symbol = syntax::kNoSymbol;
-  if (ScopeBinding *binding = find_binding(scope, name, Meaning::Value);
-      binding != nullptr && !binding->web_compat && (flags & kSymbolValue)) {
-    if (lexical_clash(scope, symbol_flags_[binding->symbol], flags))
-      redeclared(name_node, text);
-  }
   for (Meaning meaning : kMeanings) {
     if (!(flags & meaning_flag(meaning)))
       continue;
     ScopeBinding *binding = find_binding(scope, name, meaning);
-    if (binding != nullptr && !binding->web_compat && merges(symbol_flags_[binding->symbol], flags)) {
+    if (binding == nullptr || binding->web_compat)
+      continue;
+    uint32_t existing = symbol_flags_[binding->symbol];
+    // The value meaning comes first: its clash is reported before a merge ends the search.
+    if (meaning == Meaning::Value && lexical_clash(scope, existing, flags))
+      redeclared(name_node, text);
+    if (merges(existing, flags)) {
       symbol = binding->symbol;
       break;
     }
