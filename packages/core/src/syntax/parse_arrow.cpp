@@ -3,6 +3,8 @@
 // arrow, surely not, or unknown. Unknown heads are parsed speculatively as parameters and
 // rewound if no `=>` follows; failed offsets are remembered so nested attempts stay linear.
 
+#include <utility>
+
 #include "syntax/parser_impl.h"
 
 namespace vorn::syntax {
@@ -27,26 +29,21 @@ bool Parser::not_arrow_at(uint32_t offset) const { return not_arrow_.count(offse
 void Parser::enter_arrow_parameters(bool is_async) {
   ctx_.in_arrow_parameters = true;
   ctx_.in_async_arrow_parameters = ctx_.in_async_arrow_parameters || is_async;
-  arrow_parameter_error_at_ = UINT32_MAX;
+  arrow_parameter_error_.at = UINT32_MAX;
 }
 
 void Parser::note_arrow_parameter_error(uint32_t offset, const char *message) {
-  if (arrow_parameter_error_at_ == UINT32_MAX) {
-    arrow_parameter_error_at_ = offset;
-    arrow_parameter_error_ = message;
-  }
+  if (arrow_parameter_error_.at == UINT32_MAX)
+    arrow_parameter_error_ = {offset, message};
 }
 
 // After an arrow's parameters: reports what they held that no parameter may, and gives the
 // enclosing parameter list back its own note.
-bool Parser::check_arrow_parameters(uint32_t outer_at, const char *outer_message) {
-  uint32_t at = arrow_parameter_error_at_;
-  const char *message = arrow_parameter_error_;
-  arrow_parameter_error_at_ = outer_at;
-  arrow_parameter_error_ = outer_message;
-  if (at == UINT32_MAX)
+bool Parser::check_arrow_parameters(ArrowParameterError outer) {
+  ArrowParameterError own = std::exchange(arrow_parameter_error_, outer);
+  if (own.at == UINT32_MAX)
     return true;
-  error_at(at, message);
+  error_at(own.at, own.message);
   return false;
 }
 
@@ -148,8 +145,7 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
     advance();
   auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
-  uint32_t outer_at = arrow_parameter_error_at_;
-  const char *outer_message = arrow_parameter_error_;
+  ArrowParameterError outer = arrow_parameter_error_;
   {
     ContextScope scope(*this);
     ctx_.in_conditional_consequent = false;
@@ -161,8 +157,7 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
   }
   bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
   if (!head_ok) {
-    arrow_parameter_error_at_ = outer_at;
-    arrow_parameter_error_ = outer_message;
+    arrow_parameter_error_ = outer;
     if (speculative) {
       end_speculation();
       rewind(saved);
@@ -178,7 +173,7 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
       speculative && arrow->return_type != nullptr && ctx_.in_conditional_consequent;
   if (speculative && !speculate_body)
     end_speculation();
-  if (!check_arrow_parameters(outer_at, outer_message) && !speculate_body)
+  if (!check_arrow_parameters(outer) && !speculate_body)
     return arrow;
   parse_arrow_body(arrow, speculate_body);
   if (speculate_body) {
@@ -231,8 +226,7 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
     advance();
   auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
-  uint32_t outer_at = arrow_parameter_error_at_;
-  const char *outer_message = arrow_parameter_error_;
+  ArrowParameterError outer = arrow_parameter_error_;
   {
     ContextScope scope(*this);
     ctx_.in_conditional_consequent = false;
@@ -250,8 +244,7 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
   if (!surely)
     end_speculation();
   if (!head_ok) {
-    arrow_parameter_error_at_ = outer_at;
-    arrow_parameter_error_ = outer_message;
+    arrow_parameter_error_ = outer;
     if (!surely) {
       rewind(saved);
       remember_not_arrow(start);
@@ -260,7 +253,7 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
     error_expected("'=>'");
     return arrow;
   }
-  if (!check_arrow_parameters(outer_at, outer_message))
+  if (!check_arrow_parameters(outer))
     return arrow;
   return parse_arrow_body(arrow, false);
 }

@@ -467,8 +467,11 @@ private:
   bool saw_top_level_await_ = false;
   bool top_level_await_ = false;
   // The first yield or await in the arrow parameters being read (see enter_arrow_parameters).
-  uint32_t arrow_parameter_error_at_ = UINT32_MAX;
-  const char *arrow_parameter_error_ = nullptr;
+  struct ArrowParameterError {
+    uint32_t at = UINT32_MAX;
+    const char *message = nullptr;
+  };
+  ArrowParameterError arrow_parameter_error_;
   // Where the body of `if`, a loop or `with` starts, or of a label there (see parse_labeled).
   uint32_t statement_body_at_ = UINT32_MAX;
   bool function_body_allowed_ = false;    // see parse_statement_body
@@ -554,7 +557,7 @@ private:
   Node *try_parse_arrow();
   void enter_arrow_parameters(bool is_async);
   void note_arrow_parameter_error(uint32_t offset, const char *message);
-  bool check_arrow_parameters(uint32_t outer_at, const char *outer_message);
+  bool check_arrow_parameters(ArrowParameterError outer);
   Node *try_parse_parenthesized_arrow(uint32_t start, bool is_async);
   Node *try_parse_generic_arrow(uint32_t start, bool is_async);
   Node *parse_async_simple_arrow(uint32_t start);
