@@ -300,9 +300,7 @@ ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow
   ctx_.allow_return = true;
   ctx_.in_async = arrow->is_async;
   ctx_.in_generator = false;
-  ctx_.in_parameters = false;
-  ctx_.in_arrow_parameters = false;
-  ctx_.in_async_arrow_parameters = false;
+  ctx_.leave_parameters();
   // A static block reserves `await` up to function boundaries, arrows included, but an arrow
   // binds no `arguments` of its own: the body keeps the field initialiser's ban on it.
   ctx_.in_class_field = ctx_.in_class_field || ctx_.in_static_block;

@@ -273,9 +273,7 @@ Node *Parser::parse_static_block(uint32_t start) {
   auto *block = make<StaticBlock>(start);
   ContextScope scope(*this);
   ctx_.in_static_block = true;
-  ctx_.in_parameters = false;
-  ctx_.in_arrow_parameters = false;
-  ctx_.in_async_arrow_parameters = false;
+  ctx_.leave_parameters();
   ctx_.in_class_field = false;
   ctx_.in_function = false;
   ctx_.allow_return = false;
@@ -426,9 +424,7 @@ Node *Parser::parse_class_field(const MemberHead &head) {
   if (eat(TokenKind::Equal)) {
     ContextScope scope(*this);
     ctx_.in_class_field = true;
-    ctx_.in_parameters = false;
-    ctx_.in_arrow_parameters = false;
-    ctx_.in_async_arrow_parameters = false;
+    ctx_.leave_parameters();
     ctx_.in_static_block = false;
     ctx_.in_async = false;
     ctx_.in_generator = false;

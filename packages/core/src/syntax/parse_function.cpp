@@ -105,9 +105,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
   ctx_.in_async = is_async;
   ctx_.in_generator = fn->is_generator;
   ctx_.in_class_field = false;
-  ctx_.in_parameters = false;
-  ctx_.in_arrow_parameters = false;
-  ctx_.in_async_arrow_parameters = false;
+  ctx_.leave_parameters();
   ctx_.in_static_block = false;
   ctx_.allow_new_target = true;
   ctx_.allow_super_call = false;
@@ -161,9 +159,7 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
   ctx_.in_async = is_async;
   ctx_.in_generator = is_generator;
   ctx_.in_class_field = false;
-  ctx_.in_parameters = false;
-  ctx_.in_arrow_parameters = false;
-  ctx_.in_async_arrow_parameters = false;
+  ctx_.leave_parameters();
   ctx_.in_static_block = false;
   ctx_.allow_new_target = true;
   ctx_.allow_super_property = true;
@@ -206,9 +202,8 @@ Function *Parser::parse_method(uint32_t start, FunctionKind fkind, bool is_async
 // operator may appear in them.
 ParamList Parser::parse_parameters_of(const Function *fn) {
   ContextScope scope(*this);
+  ctx_.leave_parameters();
   ctx_.in_parameters = fn->is_async || fn->is_generator;
-  ctx_.in_arrow_parameters = false;
-  ctx_.in_async_arrow_parameters = false;
   return parse_formal_parameters();
 }
 

@@ -57,6 +57,14 @@ struct ParseContext {
   // followed by `:` (`a ? (b): c => d : e`), otherwise `(b)` is a parenthesised expression.
   bool in_conditional_consequent : 1 = false;
   uint32_t label_base = 0; // labels below this index belong to enclosing functions
+
+  // The enclosing parameter lists' rules end at a function's own parameters or body, a field
+  // initialiser and a static block.
+  void leave_parameters() {
+    in_parameters = false;
+    in_arrow_parameters = false;
+    in_async_arrow_parameters = false;
+  }
 };
 
 // Modifiers written before a class member or a parameter property.
