@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
-apt_need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
+apt_need "${win32_x64_packages[@]}" googletest
 # A prefix of the leg's own, made afresh: wine's first start creates it.
 export WINEPREFIX=$(mktemp -d /tmp/vorn-wine.XXXXXX)
 # wineserver outlives the programs and writes into the prefix for a moment: stop it first.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
-apt_need g++-aarch64-linux-gnu libc6-arm64-cross qemu-user cmake make libgtest-dev
+apt_need "${linux_arm64_packages[@]}" cmake make libgtest-dev
 # Two test files at a time: on two cores that takes the node suites from about 250 s to 145 s
 # (the whole leg about 5 minutes on an idle machine, 10 on a busy one).
 bash packages/core/tools/linux-arm64/test.sh --test-concurrency=2

@@ -5,6 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
-# llvm for llvm-ar, whose archives carry the symbol index that wasm-ld reads.
-apt_need clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32
+apt_need "${wasm32_packages[@]}"
 bash packages/core/tools/wasm32/test.sh

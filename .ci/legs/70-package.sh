@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
 tools=packages/core/tools
-[ ! -f $tools/linux-arm64/build.sh ] ||
-  apt_need g++-aarch64-linux-gnu libc6-arm64-cross qemu-user
-[ ! -f $tools/win32-x64/build.sh ] ||
-  apt_need g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-[ ! -f $tools/wasm32/build.sh ] ||
-  apt_need clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32
+[ ! -f $tools/linux-arm64/build.sh ] || apt_need "${linux_arm64_packages[@]}"
+[ ! -f $tools/win32-x64/build.sh ] || apt_need "${win32_x64_packages[@]}"
+[ ! -f $tools/wasm32/build.sh ] || apt_need "${wasm32_packages[@]}"
 bash $tools/package-test.sh
