@@ -22,11 +22,67 @@ export type CompileErrorCode =
   | 'WorkerExited'
   | (string & {});
 
-/** What compileSync throws and compile rejects with. */
+/** What compileSync throws, compile rejects with and watch's onError gets. */
 export interface CompileError extends Error {
   code: CompileErrorCode;
   /** The findings of a "GenericFailure", one per line of the message; empty for other codes. */
   diagnostics: Diagnostic[];
+}
+
+/**
+ * Whether a caught value is a CompileError, so that `diagnostics` type-checks in a `catch`:
+ * `catch (e) { if (isCompileError(e)) e.diagnostics ... }`. False for a pattern array's own
+ * getter exception, which is passed on untouched.
+ */
+export function isCompileError(value: unknown): value is CompileError;
+
+/** What a pattern warning is about. */
+export type PatternWarningKind =
+  /** Walked from "." but not starting with "./" or "**": the "./" form is suggested. */
+  | 'relative'
+  /** "\" used as a separator (it escapes): "/" is suggested. */
+  | 'backslash'
+  /** A leading "!": it selects below a folder named "!…", it does not exclude. */
+  | 'negation'
+  /** An unclosed "[" or "{" (or a "\" at the end): the pattern matches nothing. */
+  | 'unclosed'
+  /** A base directory that is empty ("/*.ts"): walking it fails. */
+  | 'empty-base'
+  /** A "**" whose walk goes through a node_modules folder in its base directory. */
+  | 'node-modules'
+  /** A last segment that takes any extension ("src/**", "src/*"). */
+  | 'any-extension';
+
+export interface PatternWarning {
+  /** The pattern as given. */
+  pattern: string;
+  kind: PatternWarningKind;
+  /** One line that names the pattern, what it does, and what to write instead. */
+  message: string;
+  /** The pattern to write instead, when one can be given. */
+  suggestion: string | null;
+}
+
+export interface PatternCheckOptions {
+  /** The folder that relative patterns are walked from (default: process.cwd()). */
+  cwd?: string;
+}
+
+/**
+ * Warnings for patterns that select less (or more) than their user likely meant, in the order
+ * of the patterns; never throws for strings. It changes nothing of what a compile selects.
+ */
+export function checkPatterns(
+  patterns: readonly string[],
+  options?: PatternCheckOptions,
+): PatternWarning[];
+
+export interface CompileOptions {
+  /**
+   * Called once for each warning of checkPatterns, before the compile starts; the warnings
+   * never change the result. An onWarning that throws rejects the call.
+   */
+  onWarning?(warning: PatternWarning): void;
 }
 
 /**
@@ -39,13 +95,21 @@ export function compileSync(patterns: readonly string[]): CompileResult;
  * compileSync on a worker thread: the same result, or a rejection with the same code and
  * message. Calls made at once run one after another.
  */
-export function compile(patterns: readonly string[]): Promise<CompileResult>;
+export function compile(
+  patterns: readonly string[],
+  options?: CompileOptions,
+): Promise<CompileResult>;
 
 export interface WatchOptions {
   /** Called with the result of every run that succeeds. */
   onResult(result: CompileResult): void;
-  /** Called with the error of every run that fails, and with errors of the file watchers. */
-  onError(error: CompileError | Error): void;
+  /**
+   * Called with the error of every run that fails, and with errors of the file watchers (whose
+   * `diagnostics` are empty).
+   */
+  onError(error: CompileError): void;
+  /** Called once for each warning of checkPatterns, by watch() itself, before the first run. */
+  onWarning?(warning: PatternWarning): void;
   /** How long events must pause before a run starts, in milliseconds (default 50). */
   debounceMs?: number;
   /** How often the base directories are checked for being removed or made again (default 500). */

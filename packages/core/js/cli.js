@@ -5,7 +5,7 @@
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const { compileSync, watch } = require('../index.js');
+const { checkPatterns, compileSync, watch } = require('../index.js');
 
 const usage = `usage: vorn-translate [options] [--] PATTERN...
   --json             keys as a JSON array; findings as {"diagnostics": [...]} on stdout
@@ -154,6 +154,16 @@ class Cli {
     }
   }
 
+  // A pattern warning goes to stderr, as an annotation under --format github; it changes
+  // neither the keys nor the exit code.
+  warned(warning) {
+    const line =
+      this.options.format === 'github'
+        ? `::warning::${escapeData(warning.message)}`
+        : `vorn-translate: warning: ${warning.message}`;
+    this.io.stderr.write(`${line}\n`);
+  }
+
   failed(error) {
     const diagnostics = Array.isArray(error && error.diagnostics) ? error.diagnostics : null;
     const message = error instanceof Error ? error.message : String(error);
@@ -168,6 +178,7 @@ class Cli {
   }
 
   once() {
+    for (const warning of checkPatterns(this.options.patterns)) this.warned(warning);
     let result;
     try {
       result = compileSync(this.options.patterns);
@@ -182,6 +193,7 @@ class Cli {
     const running = watch(this.options.patterns, {
       onResult: (result) => this.succeeded(result),
       onError: (error) => this.failed(error),
+      onWarning: (warning) => this.warned(warning),
     });
     process.on('SIGINT', () => {
       running.close();

@@ -8,6 +8,7 @@ const path = require('node:path');
 const { Worker } = require('node:worker_threads');
 const { addDiagnostics } = require('./diagnostics.js');
 const { callNative } = require('./native.js');
+const { checkPatterns } = require('./pattern-checks.js');
 const { readPatterns } = require('./patterns.js');
 
 // An error as the native module throws it: its code, its message and its findings.
@@ -26,7 +27,7 @@ class Compiler {
     this.nextId = 1;
   }
 
-  compile(patterns) {
+  compile(patterns, options) {
     return new Promise((resolve, reject) => {
       // A getter's exception rejects; patterns that the native module refuses before any walk
       // get its error at once, from this thread.
@@ -35,6 +36,7 @@ class Compiler {
         resolve(callNative(rejected));
         return;
       }
+      reportWarnings(strings, options);
       this.queue.push({ id: this.nextId++, patterns: strings, resolve, reject });
       this.next();
     });
@@ -92,10 +94,19 @@ class Compiler {
   }
 }
 
-const defaultCompiler = new Compiler(path.join(__dirname, 'worker.js'));
-
-function compile(patterns) {
-  return defaultCompiler.compile(patterns);
+// Hands each pattern warning to options.onWarning, when there is one; the warnings never change
+// what is compiled. An onWarning that throws fails the call.
+function reportWarnings(strings, options) {
+  const onWarning = options && options.onWarning;
+  if (onWarning === undefined) return;
+  if (typeof onWarning !== 'function') throw new TypeError('onWarning must be a function');
+  for (const warning of checkPatterns(strings)) onWarning(warning);
 }
 
-module.exports = { compile, Compiler };
+const defaultCompiler = new Compiler(path.join(__dirname, 'worker.js'));
+
+function compile(patterns, options) {
+  return defaultCompiler.compile(patterns, options);
+}
+
+module.exports = { compile, Compiler, reportWarnings };

@@ -85,4 +85,12 @@ function addDiagnostics(error) {
   return error;
 }
 
-module.exports = { addDiagnostics, parseDiagnostics };
+// Whether a value is an error of compile, compileSync or watch: an Error with a code and the
+// diagnostics array.
+function isCompileError(value) {
+  return (
+    value instanceof Error && typeof value.code === 'string' && Array.isArray(value.diagnostics)
+  );
+}
+
+module.exports = { addDiagnostics, isCompileError, parseDiagnostics };

@@ -19,4 +19,15 @@ function readPatterns(patterns) {
   return { strings: values };
 }
 
-module.exports = { readPatterns };
+// The directory that the native module walks for a pattern: its static prefix (up to the first
+// "*", "?", "[" or "{") up to the last "/", or the last "\" when there is no "/"; "." when there
+// is neither.
+function baseDir(pattern) {
+  const end = pattern.search(/[*?[{]/);
+  const prefix = end < 0 ? pattern : pattern.slice(0, end);
+  let cut = prefix.lastIndexOf('/');
+  if (cut < 0) cut = prefix.lastIndexOf('\\');
+  return cut < 0 ? '.' : prefix.slice(0, cut);
+}
+
+module.exports = { baseDir, readPatterns };

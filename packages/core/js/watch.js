@@ -7,19 +7,9 @@
 // then watched again and compiled.
 const fs = require('node:fs');
 const path = require('node:path');
-const { compile } = require('./compile.js');
-const { readPatterns } = require('./patterns.js');
-
-// The directory that the native module walks for a pattern: its static prefix (up to the first
-// "*", "?", "[" or "{") up to the last "/", or the last "\" when there is no "/"; "." when there
-// is neither.
-function baseDir(pattern) {
-  const end = pattern.search(/[*?[{]/);
-  const prefix = end < 0 ? pattern : pattern.slice(0, end);
-  let cut = prefix.lastIndexOf('/');
-  if (cut < 0) cut = prefix.lastIndexOf('\\');
-  return cut < 0 ? '.' : prefix.slice(0, cut);
-}
+const { compile, reportWarnings } = require('./compile.js');
+const { addDiagnostics } = require('./diagnostics.js');
+const { baseDir, readPatterns } = require('./patterns.js');
 
 // The patterns as a list of strings taken once, or null when they are none (the first run then
 // reports compile's error for them, a getter's exception included).
@@ -135,6 +125,7 @@ class Watch {
     this.patterns = strings ?? patterns;
     this.onResult = options.onResult;
     this.onError = options.onError;
+    if (strings) reportWarnings(strings, options);
     this.debounceMs = options.debounceMs ?? 50;
     this.pollMs = options.pollMs ?? 500;
     this.recursive = options.recursive;
@@ -199,7 +190,8 @@ class Watch {
     base.retry = true;
     if (identity(base.dir) === null || base.failure === error.message) return;
     base.failure = error.message;
-    this.report(this.onError, error);
+    // Every error that onError gets has `diagnostics`; a watcher's has none.
+    this.report(this.onError, error instanceof Error ? addDiagnostics(error) : error);
   }
 
   // Debounced: the run starts once events have paused for debounceMs, or at the latest
