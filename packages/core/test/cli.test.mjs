@@ -64,7 +64,7 @@ test('flags, output and exit codes', () => {
     [['--format', 'xml', 'ok/*.ts'], 2, '', /unknown format xml/],
     [['ok/*.ts', '--out'], 2, '', /--out needs a value/],
     [['--json=yes', 'ok/*.ts'], 2, '', /--json takes no value/],
-    [['--', '--json'], 0, '', ''],
+    [['--', '--json'], 0, '', /^vorn-translate: warning: "--json": it is walked from "\."[^\n]*"\.\/--json"\n$/],
   ];
   try {
     for (const [args, status, stdout, stderr] of cases) {
