@@ -1,29 +1,32 @@
 'use strict';
-// The command line: options, output of keys and findings, --out and --watch. Exit codes: 0 for
-// keys, 1 for findings (or any other failed compile), 2 for a usage error or an --out file that
-// cannot be written.
-const crypto = require('node:crypto');
-const fs = require('node:fs');
-const path = require('node:path');
-const { checkPatterns, compileSync, watch } = require('../index.js');
+// The command line: options, output of keys, findings and pattern warnings, --out, --check and
+// --watch. Exit codes: 0 for keys (and a keys file that is up to date), 1 for findings (or any
+// other failed compile) and for a stale keys file under --check, 2 for a usage error, a module
+// that does not load, or an --out file that cannot be read or written.
+const { keysText, parseKeys, readCurrent, textLine, writeIfChanged } = require('./keys-file.js');
 
 const usage = `usage: vorn-translate [options] [--] PATTERN...
   --json             keys as a JSON array; findings as {"diagnostics": [...]} on stdout
   --format FORMAT    findings as "text" (stderr, the default) or "github" (annotations on stdout)
-  --out FILE         write the keys to FILE (atomically, only when they changed)
+  --out FILE         write the keys to FILE (atomically, only when they changed; JSON when FILE
+                     ends in .json)
+  --check            with --out: write nothing, exit 1 when FILE is not what --out would write
   --watch            compile again whenever files below the patterns change; Ctrl-C ends
-  --version          print the version
+  --version          print the version and the module in use
 `;
 
 class UsageError extends Error {}
 
 function parseArguments(argv) {
-  const options = { json: false, format: 'text', out: null, watch: false, patterns: [] };
+  const options = { json: false, format: 'text', out: null, watch: false, check: false };
+  options.patterns = [];
   const valueOf = (name, inline, i) => {
     if (inline !== undefined) return [inline, i];
     if (i + 1 >= argv.length) throw new UsageError(`${name} needs a value`);
     return [argv[i + 1], i + 1];
   };
+  const flags = { '--json': 'json', '--watch': 'watch', '--check': 'check', '--version': 'version',
+    '--help': 'help', '-h': 'help' };
   for (let i = 0; i < argv.length; i += 1) {
     const argument = argv[i];
     if (argument === '--') {
@@ -40,10 +43,7 @@ function parseArguments(argv) {
     if (inline !== undefined && name !== '--format' && name !== '--out') {
       throw new UsageError(`${name} takes no value`);
     }
-    if (name === '--json') options.json = true;
-    else if (name === '--watch') options.watch = true;
-    else if (name === '--version') options.version = true;
-    else if (name === '--help' || name === '-h') options.help = true;
+    if (Object.hasOwn(flags, name)) options[flags[name]] = true;
     else if (name === '--format') [options.format, i] = valueOf(name, inline, i);
     else if (name === '--out') [options.out, i] = valueOf(name, inline, i);
     else {
@@ -56,6 +56,12 @@ function parseArguments(argv) {
     throw new UsageError(`unknown format ${options.format}: use text or github`);
   }
   if (options.out === '') throw new UsageError('--out needs a file name');
+  if (options.check && options.out === null) {
+    throw new UsageError('--check needs --out FILE, the keys file to check');
+  }
+  if (options.check && options.watch) {
+    throw new UsageError('--check and --watch do not go together');
+  }
   if (!options.version && !options.help && options.patterns.length === 0) {
     throw new UsageError('no pattern given');
   }
@@ -68,90 +74,98 @@ const escapeData = (text) =>
   text.replace(/%/g, '%25').replace(/\r/g, '%0D').replace(/\n/g, '%0A');
 const escapeProperty = (text) => escapeData(text).replace(/:/g, '%3A').replace(/,/g, '%2C');
 
-function githubAnnotation({ path: file, line, column, message }) {
+function githubAnnotation({ path: file, line, column, message }, level = 'error') {
   const properties = [];
   if (file !== null) properties.push(`file=${escapeProperty(file)}`);
   if (line !== null) properties.push(`line=${line}`);
   if (column !== null) properties.push(`col=${column}`);
-  const head = properties.length ? `::error ${properties.join(',')}` : '::error';
+  const head = properties.length ? `::${level} ${properties.join(',')}` : `::${level}`;
   return `${head}::${escapeData(message)}\n`;
 }
 
-function keysText(keys, json) {
-  return json ? `${JSON.stringify(keys)}\n` : keys.map((key) => `${key}\n`).join('');
+// A finding as one text line: path:line:column: message, path: message, or the message alone;
+// a path that a text line cannot hold as it is is written as a JSON string.
+function findingLine({ path: file, line, column, message }) {
+  if (file === null) return `${message}\n`;
+  const where = line === null ? textLine(file) : `${textLine(file)}:${line}:${column}`;
+  return `${where}: ${message}\n`;
 }
 
-// Writes through a temporary file in the same directory and a rename, so that a reader never
-// sees half a file; leaves the file alone when it already holds these bytes. Returns whether it
-// wrote.
-function writeIfChanged(target, text) {
-  const file = regularFile(target);
-  const bytes = Buffer.from(text);
-  let current = null;
-  try {
-    current = fs.readFileSync(file);
-  } catch {
-    // absent or unreadable: written below
-  }
-  if (current && current.equals(bytes)) return false;
-  const temporary = path.join(
-    path.dirname(file),
-    `.${path.basename(file)}.${process.pid}.${crypto.randomBytes(6).toString('hex')}.tmp`,
-  );
-  try {
-    fs.writeFileSync(temporary, bytes, { flag: 'wx' });
-    renameOver(temporary, file);
-  } catch (error) {
-    fs.rmSync(temporary, { force: true });
-    throw error;
-  }
-  return true;
-}
-
-// The file to replace: a symbolic link's target (the link stays), never a device or directory.
-function regularFile(file, links = 0) {
-  const stat = fs.lstatSync(file, { throwIfNoEntry: false });
-  if (!stat || stat.isFile()) return file;
-  if (!stat.isSymbolicLink()) throw new Error('it is not a regular file');
-  if (links >= 40) throw new Error('too many levels of symbolic links');
-  return regularFile(path.resolve(path.dirname(file), fs.readlinkSync(file)), links + 1);
-}
-
-// On Windows a rename over a file that another process has open (a watcher, a virus scanner)
-// fails for a moment; a few retries cover that.
-function renameOver(from, to) {
-  for (let attempt = 0; ; attempt += 1) {
-    try {
-      fs.renameSync(from, to);
-      return;
-    } catch (error) {
-      const busy = error.code === 'EPERM' || error.code === 'EACCES' || error.code === 'EBUSY';
-      if (process.platform !== 'win32' || !busy || attempt >= 10) throw error;
-      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 20 * (attempt + 1));
-    }
-  }
-}
+const count = (n, one, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
+const clock = () => new Date().toTimeString().slice(0, 8);
 
 class Cli {
-  constructor(options, io) {
+  constructor(options, io, api) {
     this.options = options;
     this.io = io;
+    this.api = api;
+    this.outJson = options.json || (options.out !== null && /\.json$/i.test(options.out));
+    this.lastFailed = false;
   }
 
-  // Prints or writes the keys; returns the exit code.
+  // Watch mode tells each run from the next with one line on stderr.
+  status(text) {
+    if (this.options.watch) this.io.stderr.write(`vorn-translate [${clock()}]: ${text}\n`);
+  }
+
+  // Prints, writes or checks the keys; returns the exit code.
   succeeded(result) {
-    const text = keysText(result.translationKeys, this.options.json);
+    const keys = result.translationKeys;
+    const gone = this.lastFailed ? 'the findings are gone; ' : '';
+    this.lastFailed = false;
+    const text = keysText(keys, this.outJson);
+    if (this.options.check) return this.checked(keys, text);
     if (this.options.out === null) {
       this.io.stdout.write(text);
+      this.status(`${gone}${count(keys.length, 'key')}`);
       return 0;
     }
     try {
-      writeIfChanged(this.options.out, text);
+      const wrote = writeIfChanged(this.options.out, text);
+      const what = wrote ? `written to ${this.options.out}` : `${this.options.out} unchanged`;
+      this.status(`${gone}${count(keys.length, 'key')}, ${what}`);
       return 0;
     } catch (error) {
       this.io.stderr.write(`vorn-translate: cannot write ${this.options.out}: ${error.message}\n`);
       return 2;
     }
+  }
+
+  // --check: 0 when the file holds exactly `text`, else 1 and the keys added and removed.
+  checked(keys, text) {
+    const { out } = this.options;
+    let current;
+    try {
+      current = readCurrent(out);
+    } catch (error) {
+      this.io.stderr.write(`vorn-translate: cannot read ${out}: ${error.message}\n`);
+      return 2;
+    }
+    if (current !== null && current.equals(Buffer.from(text))) {
+      this.io.stderr.write(`vorn-translate: ${out} is up to date (${count(keys.length, 'key')})\n`);
+      return 0;
+    }
+    const old = current === null ? [] : parseKeys(current.toString('utf8'), this.outJson);
+    const before = new Set(old ?? []);
+    const now = new Set(keys);
+    const added = keys.filter((key) => !before.has(key));
+    const removed = [...before].filter((key) => !now.has(key));
+    let summary;
+    if (current === null) summary = `${out} does not exist`;
+    else if (old === null) summary = `${out} is not a keys file in the form that --out writes`;
+    else if (!added.length && !removed.length) summary = `${out} holds the same keys otherwise`;
+    else summary = `${out} is out of date: ${count(added.length, 'key')} added, ${removed.length} gone`;
+    summary += '; run the same command without --check to write it';
+    const lines = [
+      ...added.map((key) => `+ ${textLine(key)}\n`),
+      ...removed.map((key) => `- ${textLine(key)}\n`),
+    ];
+    this.io.stderr.write(`vorn-translate: ${summary}\n${lines.join('')}`);
+    if (this.options.format === 'github') {
+      const annotation = { path: out, line: null, column: null, message: summary };
+      this.io.stdout.write(githubAnnotation(annotation));
+    }
+    return 1;
   }
 
   // A pattern warning goes to stderr, as an annotation under --format github; it changes
@@ -165,23 +179,28 @@ class Cli {
   }
 
   failed(error) {
-    const diagnostics = Array.isArray(error && error.diagnostics) ? error.diagnostics : null;
+    const diagnostics = Array.isArray(error && error.diagnostics) ? error.diagnostics : [];
     const message = error instanceof Error ? error.message : String(error);
-    if (diagnostics && diagnostics.length && this.options.format === 'github') {
-      this.io.stdout.write(diagnostics.map(githubAnnotation).join(''));
-    } else if (diagnostics && diagnostics.length && this.options.json) {
+    this.lastFailed = true;
+    if (diagnostics.length && this.options.format === 'github') {
+      this.io.stdout.write(diagnostics.map((d) => githubAnnotation(d)).join(''));
+    } else if (diagnostics.length && this.options.json) {
       this.io.stdout.write(`${JSON.stringify({ diagnostics }, null, 2)}\n`);
+    } else if (diagnostics.length) {
+      this.io.stderr.write(diagnostics.map(findingLine).join(''));
     } else {
       this.io.stderr.write(`${message}\n`);
     }
+    const what = diagnostics.length ? count(diagnostics.length, 'finding') : 'the run failed';
+    this.status(this.options.out === null ? what : `${what}, ${this.options.out} left as it was`);
     return 1;
   }
 
   once() {
-    for (const warning of checkPatterns(this.options.patterns)) this.warned(warning);
+    for (const warning of this.api.checkPatterns(this.options.patterns)) this.warned(warning);
     let result;
     try {
-      result = compileSync(this.options.patterns);
+      result = this.api.compileSync(this.options.patterns);
     } catch (error) {
       return this.failed(error);
     }
@@ -190,7 +209,7 @@ class Cli {
 
   // Runs until SIGINT, which ends with 0; findings and write errors are printed as they come.
   watch() {
-    const running = watch(this.options.patterns, {
+    const running = this.api.watch(this.options.patterns, {
       onResult: (result) => this.succeeded(result),
       onError: (error) => this.failed(error),
       onWarning: (warning) => this.warned(warning),
@@ -199,6 +218,19 @@ class Cli {
       running.close();
       process.exit(0);
     });
+  }
+}
+
+// The version, and which module runs and where it is.
+function version(io) {
+  io.stdout.write(`${require('../package.json').version}\n`);
+  try {
+    const { loaded } = require('../binding.js');
+    io.stdout.write(`module: ${loaded.description}, ${loaded.file}\n`);
+    return 0;
+  } catch (error) {
+    io.stderr.write(`vorn-translate: ${error.message}\n`);
+    return 2;
   }
 }
 
@@ -216,11 +248,15 @@ function main(argv, io = process) {
     io.stdout.write(usage);
     return 0;
   }
-  if (options.version) {
-    io.stdout.write(`${require('../package.json').version}\n`);
-    return 0;
+  if (options.version) return version(io);
+  let api;
+  try {
+    api = require('../index.js');
+  } catch (error) {
+    io.stderr.write(`vorn-translate: ${error.message}\n`);
+    return 2;
   }
-  const cli = new Cli(options, io);
+  const cli = new Cli(options, io, api);
   if (!options.watch) return cli.once();
   cli.watch();
   return undefined;

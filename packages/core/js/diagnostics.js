@@ -13,6 +13,7 @@
 //   path:line:column: message      any other positioned line (the last such anchor)
 //   path: message                  any other file-level line (the first ": ")
 //   message                        no path at all: { path: null }
+// A path may also hold line breaks (see parseDiagnostics).
 
 const analysisMessages = [
   'useTranslations options must be a static object',
@@ -66,10 +67,34 @@ function parseLine(text) {
   return finding(null, null, null, text);
 }
 
-// One finding per line of a compile error's message.
+// A path-less line that is a finding of its own: a system error with no path, an internal error.
+const standsAlone = (text) => internalError.test(text) || /\(os error [0-9]+\)$/.test(text);
+// How many lines one path may span.
+const maxPathLines = 16;
+
+// One finding per line of a compile error's message; a path that holds line breaks spans lines,
+// so a line that names no path is joined with the next ones while that gives a finding with one.
 function parseDiagnostics(message) {
   if (typeof message !== 'string' || message === '') return [];
-  return message.split('\n').map(parseLine);
+  const lines = message.split('\n');
+  const findings = [];
+  for (let i = 0; i < lines.length; i += 1) {
+    let found = parseLine(lines[i]);
+    if (found.path === null && !standsAlone(lines[i])) {
+      let text = lines[i];
+      for (let j = i + 1; j < lines.length && j - i < maxPathLines; j += 1) {
+        text += `\n${lines[j]}`;
+        const joined = parseLine(text);
+        if (joined.path !== null) {
+          found = joined;
+          i = j;
+          break;
+        }
+      }
+    }
+    findings.push(found);
+  }
+  return findings;
 }
 
 // Sets `diagnostics` on an error: the findings of a GenericFailure, none for any other code (an

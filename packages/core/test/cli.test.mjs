@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import {
+  chmodSync,
   lstatSync,
   readdirSync,
   readFileSync,
@@ -56,8 +57,10 @@ test('flags, output and exit codes', () => {
       `::error file=${bad},line=3,col=3::translation key must be a static string\n`, ''],
     [['--format=github', '--json', 'bad/*.txt'], 1,
       new RegExp(`^::error file=${oddFile}::${unknown}`), ''],
-    [['--format', 'text', 'missing/*.ts'], 1, '', /^IO error for operation on missing: /],
-    [['--version'], 0, `${version}\n`, ''],
+    [['--format', 'text', 'missing/*.ts'], 1, '', /^missing: [^\n]*\(os error [0-9]+\)\n$/],
+    [['--version'], 0, new RegExp(`^${escaped(version)}\nmodule: [^\n]+, [^\n]+\n$`), ''],
+    [['--check', 'ok/*.ts'], 2, '', /--check needs --out FILE/],
+    [['--check', '--watch', '--out', 'k.txt', 'ok/*.ts'], 2, '', /do not go together/],
     [['--help'], 0, /^usage: vorn-translate/, ''],
     [[], 2, '', /^usage: vorn-translate[^]*no pattern given\n$/],
     [['--bogus', 'ok/*.ts'], 2, '', /unknown option --bogus/],
@@ -114,7 +117,7 @@ test('--out writes atomically and only when the content changed', () => {
     assert.equal(statSync(file).mtimeMs, past.getTime());
     writeFileSync(path.join(root, 'src', 'b.ts'), source('b'));
     assert.equal(cli(['--out', file, 'src/*.ts'], root).status, 0);
-    assert.equal(readFileSync(file, 'utf8'), 'a\nb\n');
+    assert.equal(readFileSync(file, 'utf8'), '["a","b"]\n');
     assert.deepEqual(readdirSync(root).sort(), ['keys.json', 'out', 'src']);
     // A directory is no file to replace; a symbolic link stays one, its target is written.
     assert.equal(cli(['--out', path.join(root, 'src'), 'src/*.ts'], root).status, 2);
@@ -124,6 +127,12 @@ test('--out writes atomically and only when the content changed', () => {
       assert.equal(cli(['--out', link, 'src/*.ts'], root).status, 0);
       assert.ok(lstatSync(link).isSymbolicLink());
       assert.equal(readFileSync(path.join(root, 'target.txt'), 'utf8'), 'a\nb\n');
+      // A file that is replaced keeps its mode.
+      chmodSync(path.join(root, 'target.txt'), 0o640);
+      writeFileSync(path.join(root, 'src', 'c.ts'), source('c'));
+      assert.equal(cli(['--out', link, 'src/*.ts'], root).status, 0);
+      assert.equal(readFileSync(link, 'utf8'), 'a\nb\nc\n');
+      assert.equal(statSync(link).mode & 0o777, 0o640);
     }
   } finally {
     removeTree(root);
@@ -161,9 +170,16 @@ test(
     try {
       await until(() => content() === 'a\n', 'first output');
       writeFileSync(path.join(root, 'src', 'a.ts'), 'const = ;\n// @vorn-translate');
-      await until(() => stderr.includes('a.ts: 1:7: '), 'finding');
+      await until(() => stderr.includes('a.ts:1:7: '), 'finding');
       writeFileSync(path.join(root, 'src', 'a.ts'), source('a', 'b'));
       await until(() => content() === 'a\nb\n', 'second output');
+      // Each run ends with one status line; the one after a failed run says so.
+      await until(() => /the findings are gone; 2 keys, written to /.test(stderr), 'status');
+      const statuses = stderr.split('\n').filter((line) => /^vorn-translate \[/.test(line));
+      const shapes = /^((the findings are gone; )?[0-9]+ keys?, (written to OUT|OUT unchanged)|[0-9]+ findings?, OUT left as it was)$/;
+      for (const line of statuses) {
+        assert.match(line.replace(/^[^\]]*\]: /, '').replace(out, 'OUT'), shapes);
+      }
       child.kill('SIGINT');
       assert.deepEqual(await exited, { code: 0, signal: null });
     } finally {
@@ -172,3 +188,97 @@ test(
     }
   },
 );
+
+test('every finding prints as path:line:column: message or path: message', () => {
+  const root = makeTree({
+    'bad/key.ts': source('k').replace("t(\"k\")", 't(k)'),
+    'bad/syntax.ts': '// @vorn-translate\nconst = ;\n',
+    'bad/notes.md': '',
+  });
+  try {
+    const { status, stderr } = cli(['./bad/*.{ts,md}'], root);
+    assert.equal(status, 1);
+    const spelled = (name) => `.${path.sep}bad${path.sep}${name}`;
+    assert.deepEqual(stderr.trimEnd().split('\n').sort(), [
+      `${spelled('key.ts')}:3:3: translation key must be a static string`,
+      `${spelled('notes.md')}: Unknown file extension: Please provide a valid file extension: ` +
+        '.js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript',
+      `${spelled('syntax.ts')}:2:7: Expected an identifier but found '='`,
+    ].sort());
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('a key or path with a line break stays whole in text, JSON and --out', () => {
+  const keys = ['"quoted', 'a\nb', 'line\u2028separator', 'plain', 'tab\there'];
+  const root = makeTree({ 'src/a.ts': source(...keys) });
+  try {
+    const text = '"\\"quoted"\n"a\\nb"\n"line\\u2028separator"\nplain\ntab\there\n';
+    assert.deepEqual(cli(['src/*.ts'], root), { status: 0, stdout: text, stderr: '' });
+    assert.deepEqual(JSON.parse(cli(['--json', 'src/*.ts'], root).stdout), keys);
+    assert.equal(cli(['--out', 'keys.txt', 'src/*.ts'], root).status, 0);
+    assert.equal(readFileSync(path.join(root, 'keys.txt'), 'utf8'), text);
+    assert.equal(cli(['--out', 'keys.json', 'src/*.ts'], root).status, 0);
+    assert.deepEqual(JSON.parse(readFileSync(path.join(root, 'keys.json'), 'utf8')), keys);
+    if (process.platform !== 'win32') {
+      writeFileSync(path.join(root, 'src', 'x\ny.md'), '');
+      const github = cli(['--format', 'github', 'src/*.md'], root);
+      assert.match(github.stdout, /^::error file=src\/x%0Ay\.md::Unknown file extension/);
+      assert.match(cli(['src/*.md'], root).stderr, /^"src\/x\\ny\.md": Unknown file extension/);
+    }
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('--check exits 1 on a stale keys file, shows the keys added and gone, writes nothing', () => {
+  const root = makeTree({ 'src/a.ts': source('a', 'b\nc') });
+  const run = (out) => cli(['--check', '--out', out, 'src/*.ts'], root);
+  try {
+    assert.equal(cli(['--out', 'keys.txt', 'src/*.ts'], root).status, 0);
+    assert.deepEqual(run('keys.txt'), {
+      status: 0, stdout: '', stderr: 'vorn-translate: keys.txt is up to date (2 keys)\n',
+    });
+    writeFileSync(path.join(root, 'src', 'a.ts'), source('a', 'new'));
+    const past = new Date('2001-02-03T04:05:06Z');
+    utimesSync(path.join(root, 'keys.txt'), past, past);
+    const stale = run('keys.txt');
+    assert.equal(stale.status, 1);
+    assert.equal(stale.stderr, 'vorn-translate: keys.txt is out of date: 1 key added, 1 gone; ' +
+      'run the same command without --check to write it\n+ new\n- "b\\nc"\n');
+    assert.equal(statSync(path.join(root, 'keys.txt')).mtimeMs, past.getTime());
+    const missing = run('keys.json');
+    assert.equal(missing.status, 1);
+    assert.match(missing.stderr, /keys\.json does not exist[^\n]*\n\+ a\n\+ new\n$/);
+    assert.equal(readdirSync(root).includes('keys.json'), false);
+    writeFileSync(path.join(root, 'keys.json'), '["new", "a"]');
+    assert.match(run('keys.json').stderr, /holds the same keys otherwise/);
+    const github = cli(['--check', '--format', 'github', '--out', 'keys.txt', 'src/*.ts'], root);
+    assert.match(github.stdout, /^::error file=keys\.txt::keys\.txt is out of date/);
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('--version names the module; an unknown module setting is an error', () => {
+  const run = (env) => spawnSync(process.execPath, [bin, '--version'], {
+    env: { ...process.env, ...env }, encoding: 'utf8',
+  });
+  const { stdout } = run({});
+  const loaded = require(path.join(packageDir, 'binding.js')).loaded;
+  assert.equal(stdout, `${version}\nmodule: ${loaded.description}, ${loaded.file}\n`);
+  const cases = [
+    [{ VORN_TRANSLATE_WASM: 'true' }, /VORN_TRANSLATE_WASM must be 1 \(the WebAssembly module\) or 0 or empty[^\n]*not "true"/],
+    [{ VORN_TRANSLATE_NATIVE: 'build/x.node', VORN_TRANSLATE_WASM: '' }, /VORN_TRANSLATE_NATIVE must be an absolute path to a \.node file, not "build\/x\.node"/],
+    [{ VORN_TRANSLATE_NATIVE: path.resolve('x.node'), VORN_TRANSLATE_WASM: '1' }, /both set: set only one/],
+  ];
+  for (const [env, message] of cases) {
+    const result = run(env);
+    assert.equal(result.status, 2);
+    assert.match(result.stderr, message);
+    const compiled = spawnSync(process.execPath, [bin, 'x/*.ts'], { env: { ...process.env, ...env }, encoding: 'utf8' });
+    assert.equal(compiled.status, 2);
+    assert.match(compiled.stderr, message);
+  }
+});

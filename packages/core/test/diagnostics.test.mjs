@@ -62,6 +62,20 @@ test('each line of a message is one finding, in order', () => {
     at('p/a.ts', 3, 1, 'Unexpected end of input'),
     at('p/b.tsx', 2, 9, 'translation key must be a static string'),
   ]);
+  // A path with line breaks spans lines; a path-less finding stays one.
+  const spanning = [
+    'p/a', 'b', '.md: stream did not contain valid UTF-8',
+    'Permission denied (os error 13)',
+    'p/c', '.ts: 1:2: Unexpected token',
+    'no path', 'nor here',
+  ].join('\n');
+  assert.deepEqual(parseDiagnostics(spanning), [
+    at('p/a\nb\n.md', null, null, 'stream did not contain valid UTF-8'),
+    at(null, null, null, 'Permission denied (os error 13)'),
+    at('p/c\n.ts', 1, 2, 'Unexpected token'),
+    at(null, null, null, 'no path'),
+    at(null, null, null, 'nor here'),
+  ]);
 });
 
 test('errors of compileSync carry diagnostics beside the unchanged message', () => {
