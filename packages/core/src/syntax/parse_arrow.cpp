@@ -155,33 +155,40 @@ Node *Parser::try_parse_parenthesized_arrow(uint32_t start, bool is_async) {
     if (typescript_)
       arrow->return_type = parse_return_type_opt();
   }
+  return finish_arrow(arrow, saved, speculative, outer);
+}
+
+// The arrow's head is parsed and the current token should be `=>`. A speculative head that is
+// no arrow is rewound. In the `?` branch of a conditional a speculative arrow with a return
+// type must also be followed by `:`, so the speculation goes on through its body to see that:
+// otherwise `a ? (b) : c => d` is a parenthesized `b` and an arrow `c => d`.
+Node *Parser::finish_arrow(ArrowFunctionExpression *arrow, const Snapshot &saved, bool speculative,
+                           ArrowParameterError outer) {
   bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
   if (!head_ok) {
     arrow_parameter_error_ = outer;
     if (speculative) {
       end_speculation();
       rewind(saved);
-      remember_not_arrow(start);
+      remember_not_arrow(arrow->start);
       return nullptr;
     }
     error_expected("'=>'");
     return arrow;
   }
-  // In the `?` branch of a conditional a typed arrow must be followed by `:`; keep
-  // speculating through its body to see that.
   bool speculate_body =
       speculative && arrow->return_type != nullptr && ctx_.in_conditional_consequent;
   if (speculative && !speculate_body)
     end_speculation();
   if (!check_arrow_parameters(outer) && !speculate_body)
     return arrow;
-  parse_arrow_body(arrow, speculate_body);
+  parse_arrow_body(arrow);
   if (speculate_body) {
     bool ok = !failed_ && at(TokenKind::Colon);
     end_speculation();
     if (!ok) {
       rewind(saved);
-      remember_not_arrow(start);
+      remember_not_arrow(arrow->start);
       return nullptr;
     }
   }
@@ -240,22 +247,7 @@ Node *Parser::try_parse_generic_arrow(uint32_t start, bool is_async) {
       arrow->return_type = parse_return_type_opt();
     }
   }
-  bool head_ok = !failed_ && at(TokenKind::Arrow) && !tok().newline_before;
-  if (!surely)
-    end_speculation();
-  if (!head_ok) {
-    arrow_parameter_error_ = outer;
-    if (!surely) {
-      rewind(saved);
-      remember_not_arrow(start);
-      return nullptr;
-    }
-    error_expected("'=>'");
-    return arrow;
-  }
-  if (!check_arrow_parameters(outer))
-    return arrow;
-  return parse_arrow_body(arrow, false);
+  return finish_arrow(arrow, saved, !surely, outer);
 }
 
 // `async x => ...`; the current token is `async` and an identifier follows on its line.
@@ -288,11 +280,11 @@ Node *Parser::arrow_from_identifier(IdentifierReference *id, uint32_t start, boo
   auto *arrow = make<ArrowFunctionExpression>(start);
   arrow->is_async = is_async;
   arrow->params = list_from<FormalParameter>(mark);
-  return parse_arrow_body(arrow, false);
+  return parse_arrow_body(arrow);
 }
 
 // The current token is `=>`.
-ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow, bool) {
+ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow) {
   advance();
   ContextScope scope(*this);
   bool was_strict = ctx_.strict;
@@ -309,9 +301,11 @@ ArrowFunctionExpression *Parser::parse_arrow_body(ArrowFunctionExpression *arrow
   ctx_.in_switch = false;
   ctx_.top_level = false;
   ctx_.in_decorator = false;
-  ctx_.in_conditional_consequent = false;
   ctx_.label_base = static_cast<uint32_t>(labels_.size());
   if (at(TokenKind::LBrace)) {
+    // An expression body ends where the arrow does, so it keeps the conditional's rule
+    // (`a ? x => (b) : c => d`); a block is a list of statements of its own.
+    ctx_.in_conditional_consequent = false;
     bool use_strict = false;
     arrow->body = parse_body_block(use_strict);
     check_params(arrow->params, nullptr, use_strict, was_strict, true);

@@ -14,6 +14,7 @@ constexpr const char *kYieldInParameters = "Yield expression not allowed in form
 constexpr const char *kAwaitInParameters = "'await' is not allowed in async function parameters";
 constexpr const char *kAwaitInArrowParameters =
     "'await' is not allowed in arrow function parameters";
+constexpr const char *kAwaitAsParameterName = "'await' is not allowed as a parameter name here";
 
 constexpr int kPrecedenceCoalesce = 1;
 constexpr int kPrecedenceRelational = 8;
@@ -312,11 +313,9 @@ Node *Parser::parse_conditional_expression() {
     cond->consequent = parse_assignment_expression();
   }
   expect(TokenKind::Colon);
-  {
-    ContextScope scope(*this);
-    ctx_.in_conditional_consequent = false;
-    cond->alternate = parse_assignment_expression();
-  }
+  // The `:` branch keeps the enclosing rule: in an outer `?` branch, `a ? b ? c : (d) : e => f`
+  // still needs a `:` after a typed arrow there.
+  cond->alternate = parse_assignment_expression();
   return finish(cond);
 }
 
@@ -1200,6 +1199,13 @@ TemplateLiteral *Parser::parse_template_literal(bool tagged) {
 
 // ---- names ----------------------------------------------------------------------------------
 
+// In an async arrow's parameters `await` is no name, nor is it in the parameters of an arrow
+// nested there (`async (a = (await) => {}) => {}`), which take the enclosing rule.
+void Parser::note_await_name(std::string_view name, uint32_t offset, bool binding) {
+  if (ctx_.in_async_arrow_parameters && name == "await")
+    note_arrow_parameter_error(offset, binding ? kAwaitAsParameterName : kAwaitInArrowParameters);
+}
+
 IdentifierReference *Parser::parse_identifier_reference() {
   auto *id = make<IdentifierReference>(tok().start);
   if (!at_identifier()) {
@@ -1207,8 +1213,7 @@ IdentifierReference *Parser::parse_identifier_reference() {
     return id;
   }
   id->name = token_name();
-  if (ctx_.in_async_arrow_parameters && id->name == "await")
-    note_arrow_parameter_error(tok().start, kAwaitInArrowParameters);
+  note_await_name(id->name, tok().start, false);
   if ((ctx_.in_class_field || ctx_.in_static_block) && id->name == "arguments") {
     error_at(tok().start, "'arguments' is not allowed in class field initializer or static block");
     return id;
@@ -1426,6 +1431,7 @@ Node *Parser::finish_shorthand(uint32_t start, Node *node) {
   auto *ref = make<IdentifierReference>(key->start);
   ref->name = key->name;
   ref->end = key->end;
+  note_await_name(ref->name, key->start, false);
   if (ref->name == "arguments" && (ctx_.in_class_field || ctx_.in_static_block)) {
     error_at(key->start, "'arguments' is not allowed in class field initializer or static block");
   }

@@ -17,6 +17,7 @@ bool is_simple_parameter_list(List<FormalParameter> params) {
 } // namespace
 
 void Parser::check_binding_name(const BindingIdentifier *id) {
+  note_await_name(id->name, id->start, true);
   if (!ctx_.strict || ctx_.ambient)
     return;
   if (id->name == "eval" || id->name == "arguments") {
@@ -90,6 +91,7 @@ Function *Parser::parse_function(uint32_t start, FunctionKind fkind, bool is_asy
       ctx_.in_async = is_async;
       ctx_.in_generator = fn->is_generator;
       ctx_.in_static_block = false;
+      ctx_.in_async_arrow_parameters = false;
       fn->id = parse_binding_identifier();
     } else {
       fn->id = parse_binding_identifier();

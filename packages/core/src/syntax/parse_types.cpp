@@ -20,6 +20,8 @@ using ts::modifier_applies;
 
 namespace {
 
+constexpr const char *kEscapedKeyword = "Keywords cannot contain escape characters";
+
 // Before a type argument, a tuple element or an index type TypeScript's parser first asks
 // whether a type can start: a reserved word that starts none is not a type name there
 // (`A<for>`), though a plain annotation reads any word as one (`let x: for`).
@@ -154,7 +156,7 @@ bool escaped_type_keyword(Parser &p) {
 Node *parse_type_reference(Parser &p) {
   auto *node = p.make<TSTypeReference>(p.tok().start);
   if (p.tok().escaped && escaped_type_keyword(p)) {
-    p.error_at(p.tok().start, "Keywords cannot contain escape characters");
+    p.error_at(p.tok().start, kEscapedKeyword);
     return p.finish(node);
   }
   node->type_name = ts::parse_entity_name(p, ts::EntityName::Type);
@@ -454,21 +456,30 @@ const Property *plain_property(const Node *node) {
 }
 
 // The options of an import type are `{ with: { name: value, ... } }` (or `assert:`) and
-// nothing else, as TypeScript's parser reads them.
-bool valid_import_type_options(const Node *options) {
+// nothing else, as TypeScript's parser reads them; it reads the keyword spelled with escapes
+// too, and rejects them. Reports the first fault.
+bool check_import_type_options(Parser &p, const Node *options, uint32_t start) {
+  auto fail = [&](uint32_t at, const char *message) {
+    p.error_at(at, message);
+    return false;
+  };
+  constexpr const char *kShape = "Expected '{ with: { ... } }' as the options of an import type";
   auto *outer = options->as<ObjectExpression>();
   if (outer == nullptr || outer->properties.size != 1)
-    return false;
+    return fail(start, kShape);
   const Property *clause = plain_property(outer->properties[0]);
   auto *keyword = clause != nullptr ? clause->key->as<IdentifierName>() : nullptr;
   if (keyword == nullptr || (keyword->name != "with" && keyword->name != "assert"))
-    return false;
+    return fail(start, kShape);
+  // A name whose text is longer than its value was written with an escape.
+  if (keyword->end - keyword->start != keyword->name.size())
+    return fail(keyword->start, kEscapedKeyword);
   auto *attributes = clause->value->as<ObjectExpression>();
   if (attributes == nullptr)
-    return false;
+    return fail(start, kShape);
   for (const Node *attribute : attributes->properties) {
     if (plain_property(attribute) == nullptr)
-      return false;
+      return fail(start, kShape);
   }
   return true;
 }
@@ -482,10 +493,8 @@ Node *parse_import_type(Parser &p, uint32_t start, bool is_type_of) {
   if (p.eat(K::Comma)) {
     uint32_t options_start = p.tok().start;
     node->options = p.at(K::LBrace) ? p.parse_object_literal() : p.error_node();
-    if (!p.failed() && !valid_import_type_options(node->options)) {
-      p.error_at(options_start, "Expected '{ with: { ... } }' as the options of an import type");
+    if (!p.failed() && !check_import_type_options(p, node->options, options_start))
       return p.finish(node);
-    }
   }
   p.expect(K::RParen);
   if (p.eat(K::Dot)) {

@@ -565,6 +565,7 @@ private:
   Node *try_parse_arrow();
   void enter_arrow_parameters(bool is_async);
   void note_arrow_parameter_error(uint32_t offset, const char *message);
+  void note_await_name(std::string_view name, uint32_t offset, bool binding);
   bool check_arrow_parameters(ArrowParameterError outer);
   Node *try_parse_parenthesized_arrow(uint32_t start, bool is_async);
   Node *try_parse_generic_arrow(uint32_t start, bool is_async);
@@ -572,7 +573,9 @@ private:
   Node *arrow_from_identifier(IdentifierReference *id, uint32_t start, bool is_async);
   int classify_parenthesized_arrow(bool is_async);
   int classify_after_first_parameter_name();
-  ArrowFunctionExpression *parse_arrow_body(ArrowFunctionExpression *arrow, bool speculate_body);
+  Node *finish_arrow(ArrowFunctionExpression *arrow, const Snapshot &saved, bool speculative,
+                     ArrowParameterError outer);
+  ArrowFunctionExpression *parse_arrow_body(ArrowFunctionExpression *arrow);
   // Bodies and strictness
   bool parse_directive_prologue();
   BlockStatement *parse_body_block(bool &use_strict);

@@ -99,6 +99,14 @@ const Case kEscapedKeywords[] = {
     {Kind::Ts, "var \\u0069f", kEscaped},
     {Kind::Ts, "namespace \\u0069f {}", kEscaped},
     {Kind::Ts, "enum E { \\u0069f } interface I { \\u0069f: 1 }", nullptr},
+    // The keyword of an import type's options, though its value is any plain name.
+    {Kind::Ts, "type T = typeof import('foo.json', { w\\u0069th: { type: 'json' } });",
+     "1:38: Keywords cannot contain escape characters"},
+    {Kind::Ts, "type T = import('m', { \\u0061ssert: {} });",
+     "Keywords cannot contain escape characters"},
+    {Kind::Ts,
+     "type T = typeof import('m', { with: { \\u0074ype: 'json' } }); x = { w\\u0069th: 1 };",
+     nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(EscapedKeywords, EarlyErrors, ::testing::ValuesIn(kEscapedKeywords));
 
@@ -244,8 +252,20 @@ const Case kArrowParameters[] = {
      nullptr},
     {Kind::Js, "x = async (a = () => await) => 1; x = async (a = function await() {}) => 1;",
      nullptr},
+    // `await` as a name in an arrow nested in an async arrow's parameters, which take their
+    // rule from the async arrow.
+    {Kind::Js, "x = async (a = (await) => {}) => {};", "Expected ';' but found '=>'"},
+    {Kind::Js, "x = async (a = (b, ...await) => 1) => 1;", "Expected ';' but found '=>'"},
+    {Kind::Js, "x = async (a = ({await}) => 1, b = ([await]) => 1) => 1;",
+     "Expected ';' but found '=>'"},
+    {Kind::Js, "x = async (a = {await}) => 1;", "1:17: 'await' is not allowed in arrow"},
+    {Kind::Js, "x = async (a = [{await}]) => 1;", kNoAwait},
+    {Kind::Js, "x = async ((await) => {}); x = async (a, (await) => 1); ({await}) => 1;", nullptr},
+    {Kind::Js, "x = async (a = ({await: b}, c = {await: 1, await() {}}) => 1) => 1;", nullptr},
+    {Kind::Js, "x = async (a = function (await) { ({await}); }) => 1;", nullptr},
     {Kind::Ts, "function* g() { (a = yield) => 1; }", kNoYield},
     {Kind::Ts, "x = async <T>(a = await) => 1;", kNoAwait},
+    {Kind::Ts, "x = async (a = (await) => {}) => {};", "Expected ';' but found '=>'"},
 };
 INSTANTIATE_TEST_SUITE_P(ArrowParameters, EarlyErrors, ::testing::ValuesIn(kArrowParameters));
 

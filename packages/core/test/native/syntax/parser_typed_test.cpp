@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "parser_test_support.h"
+#include "ts_test_support.h"
 
 namespace vorn::syntax::testing {
 namespace {
@@ -39,6 +40,10 @@ const Case kTyped[] = {
     {Kind::Ts, "x = { a } as const; y = [1, 2] as const; z = a < b > c; w = f < T > (x);"},
     {Kind::Ts, "let x = a ? (b): c => d : e; let y = a ? (b) : c => d; let z = a ? (b: T): U "
                "=> c : d;"},
+    // An arrow with a parenthesised body as the `?` branch: the parentheses are no arrow head.
+    {Kind::Ts, "const f = 0 ? v => (sum = v) : v => 0;"},
+    {Kind::Tsx, "x ? y => ({ y }) : z => ({ z });"},
+    {Kind::Cts, "x ? async y => (y) : z => (z);"},
     {Kind::Ts, "try {} catch (e: unknown) {} for (const x of y as T[]) {} let v = a as\nb;"},
     {Kind::Ts, "import type { A } from 'a'; import { type B, C } from 'b'; import type D from "
                "'d'; import type * as E from 'e'; import type from 'f';"},
@@ -130,6 +135,113 @@ const Reject kTypedErrors[] = {
     {Kind::Ts, "++<T>x;", "1:3: A type assertion must be parenthesized to be incremented"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeScript, TypedRejects, ::testing::ValuesIn(kTypedErrors));
+
+struct Reading {
+  Kind kind;
+  const char *source;
+  const char *tree; // of the first statement's expression
+};
+
+void PrintTo(const Reading &c, std::ostream *os) { *os << kind_name(c.kind) << ": " << c.source; }
+
+class TypedReadings : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(TypedReadings, MatchTypeScripts) {
+  Parsed parsed(GetParam().source, GetParam().kind);
+  ASSERT_TRUE(parsed.ok()) << parsed.first_error();
+  EXPECT_EQ(ts_testing::dump(parsed.expression()), GetParam().tree);
+}
+
+// In the `?` branch of a conditional, `(b): c => d` is an arrow with a return type only when a
+// `:` follows it; the branch passes that rule on to an arrow's expression body, an assignment's
+// value and the `:` branch of a nested conditional, as TypeScript's parser does.
+const Reading kConditionalArrows[] = {
+    {Kind::Ts, "a ? (b) : c => d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ParenthesizedExpression(IdentifierReference:b) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? (b): T => c : d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:b) "
+     "TSTypeReference(IdentifierReference:T) IdentifierReference:c) IdentifierReference:d)"},
+    {Kind::Ts, "x ? y => ({ y }) : z => ({ z });",
+     "ConditionalExpression(IdentifierReference:x "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:y) "
+     "ParenthesizedExpression(ObjectExpression(Property(IdentifierReference:y)))) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:z) "
+     "ParenthesizedExpression(ObjectExpression(Property(IdentifierReference:z)))))"},
+    {Kind::Js, "x ? y => ({ y }) : z => ({ z });",
+     "ConditionalExpression(IdentifierReference:x "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:y) "
+     "ParenthesizedExpression(ObjectExpression(Property(IdentifierReference:y)))) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:z) "
+     "ParenthesizedExpression(ObjectExpression(Property(IdentifierReference:z)))))"},
+    {Kind::Ts, "a ? x => (b): T => c : d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:x) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:b) "
+     "TSTypeReference(IdentifierReference:T) IdentifierReference:c)) IdentifierReference:d)"},
+    {Kind::Ts, "a ? x => y => (b) : c => d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:x) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:y) "
+     "ParenthesizedExpression(IdentifierReference:b))) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? (x) => (b) : c => d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:x) "
+     "ParenthesizedExpression(IdentifierReference:b)) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? async x => (b) : c => d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:x) "
+     "ParenthesizedExpression(IdentifierReference:b)) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? x = (b) : c => d;",
+     "ConditionalExpression(IdentifierReference:a AssignmentExpression(IdentifierReference:x "
+     "ParenthesizedExpression(IdentifierReference:b)) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? x = (b): c => d : e;",
+     "ConditionalExpression(IdentifierReference:a AssignmentExpression(IdentifierReference:x "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:b) "
+     "TSTypeReference(IdentifierReference:c) IdentifierReference:d)) IdentifierReference:e)"},
+    {Kind::Ts, "a ? b ? c : (d) : e => f;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ConditionalExpression(IdentifierReference:b IdentifierReference:c "
+     "ParenthesizedExpression(IdentifierReference:d)) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:e) IdentifierReference:f))"},
+    {Kind::Ts, "a ? b ? c : (d): e => f : g;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ConditionalExpression(IdentifierReference:b IdentifierReference:c "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:d) "
+     "TSTypeReference(IdentifierReference:e) IdentifierReference:f)) IdentifierReference:g)"},
+    {Kind::Ts, "a ? b : c ? (d) : e => f;",
+     "ConditionalExpression(IdentifierReference:a IdentifierReference:b "
+     "ConditionalExpression(IdentifierReference:c "
+     "ParenthesizedExpression(IdentifierReference:d) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:e) IdentifierReference:f)))"},
+    {Kind::Ts, "a ? <T>(b): c => d;",
+     "ConditionalExpression(IdentifierReference:a "
+     "TSTypeAssertion(TSTypeReference(IdentifierReference:T) "
+     "ParenthesizedExpression(IdentifierReference:b)) "
+     "ArrowFunctionExpression(FormalParameter(BindingIdentifier:c) IdentifierReference:d))"},
+    {Kind::Ts, "a ? <T>(b): c => d : e;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(TSTypeParameterDeclaration(TSTypeParameter(BindingIdentifier:T)) "
+     "FormalParameter(BindingIdentifier:b) TSTypeReference(IdentifierReference:c) "
+     "IdentifierReference:d) IdentifierReference:e)"},
+    {Kind::Ts, "a ? () => { return (b): c => d; } : e;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrowFunctionExpression(BlockStatement(ReturnStatement(ArrowFunctionExpression("
+     "FormalParameter(BindingIdentifier:b) "
+     "TSTypeReference(IdentifierReference:c) IdentifierReference:d)))) "
+     "IdentifierReference:e)"},
+    {Kind::Ts, "a ? [(b): c => d] : e;",
+     "ConditionalExpression(IdentifierReference:a "
+     "ArrayExpression(ArrowFunctionExpression(FormalParameter(BindingIdentifier:b) "
+     "TSTypeReference(IdentifierReference:c) IdentifierReference:d)) IdentifierReference:e)"},
+};
+INSTANTIATE_TEST_SUITE_P(ConditionalArrows, TypedReadings, ::testing::ValuesIn(kConditionalArrows));
 
 TEST(TypedTree, ModifiersAndParameterPropertiesAreRecorded) {
   Parsed parsed("class A { protected static readonly x?: number; constructor(private readonly "

@@ -88,12 +88,19 @@ const constructs = [
   // No yield or await expression in an arrow's parameters, no `await` in an async arrow's.
   'x = (a = yield) => 1;', 'x = ({ [yield]: a }) => 1;', 'x = (a = await b) => 1;',
   'x = async (a = await) => 1;', 'x = async ({ [await]: a }) => 1;', 'x = async(await);',
+  'x = async (a = (await) => {}) => {};', 'x = async (a = { await }) => 1;',
+  'x = async ((await) => {});',
   // Smaller rules: private names deleted through a chain, `new super()`, eval as a shorthand
   // target, `using` in loop heads, source-phase imports, TypeScript's `!` and import types.
   'class C { #x; m() { delete a?.#x; } }', 'class C { #x; m() { delete a?.#x.b; } }',
   'class C extends D { constructor() { new super(); } }', '"use strict"; ({ eval = 1 } = a);',
   'for (using of of x) ;', 'for (using x;;) ;', 'for (using of = a;;) ;', 'import source x from "m";',
   'T let [a]! = b;', 'T let x: import("m", {});', 'T let x: import("m", { with: { type: "json" } });',
+  'T let x: typeof import("m", { w\\u0069th: { type: "json" } });',
+  // An arrow with a parenthesised body as a conditional's first branch, beside the typed arrow
+  // that the same text may start.
+  'x = 0 ? v => (sum = v) : v => 0;', 'x = a ? y => ({ y }) : z => ({ z });',
+  'T x = a ? (b): T => c : d;', 'T x = a ? b ? c : (d) : e => f;', 'T x = a ? <T>(b): c => d;',
 ];
 
 // TypeScript's own readings, tried in TypeScript files only and judged by TypeScript alone (see
