@@ -2,13 +2,12 @@
 // The WebAssembly build of the module (wasm32-wasi), for platforms with no native one: the same
 // compileSync, with Node-API from emnapi and the file system from Node's WASI.
 //
-// The module runs on a thread of its own. The parser recurses up to 4096 levels deep, and every
-// level is a WebAssembly frame on the JavaScript stack, which on the main thread holds about
-// 1,500 of them; the thread gets a stack as large as the native pool's. compileSync posts the
-// patterns there and sleeps until the answer is back, so it stays synchronous. The instance
-// lives as long as the process, like the native pool, and is replaced after a fatal failure.
+// The module runs on a thread of its own, whose stack holds the parser's deepest recursion
+// (js/wasm/instance.js). compileSync posts the patterns there and sleeps until the answer is
+// back, so it stays synchronous. That instance does discovery and the merge, and shares each
+// batch's files with the helper instances of the pool (js/wasm/jobs.js). The instance lives as
+// long as the process, like the native pool, and is replaced after a fatal failure.
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const {
   MessageChannel,
@@ -17,9 +16,12 @@ const {
   workerData,
 } = require('node:worker_threads');
 const { readPatterns } = require('./js/patterns.js');
+const {
+  enterDirectory, errorFields, instantiate, kThreadStackMb, moduleError, survives,
+} = require('./js/wasm/instance.js');
 
 const kThreadMarker = 'vorn-translate WebAssembly thread';
-const kThreadStackMb = 64;
+const kThreadsSetting = 'VORN_TRANSLATE_NUM_THREADS';
 
 // Packed: prebuilds/wasm32-wasi/; in the workspace: tools/wasm32/build.sh's output.
 function wasmFile() {
@@ -32,78 +34,9 @@ function wasmFile() {
   return found;
 }
 
-// Node's WASI announces itself as experimental when it is first loaded; that one warning is
-// for the package's author, not its user, and is held back. Every other warning passes.
-function requireWasi() {
-  const emitWarning = process.emitWarning;
-  process.emitWarning = function (warning, ...rest) {
-    const type = typeof rest[0] === 'string' ? rest[0] : rest[0]?.type;
-    if (type === 'ExperimentalWarning' && /^WASI\b/.test(String(warning))) return;
-    return emitWarning.call(this, warning, ...rest);
-  };
-  try {
-    return require('node:wasi');
-  } finally {
-    process.emitWarning = emitWarning;
-  }
-}
-
-// Node 20 calls its WASI functions from WebAssembly through V8's fast calls, which crash the
-// process when the module's memory starts at 64 MiB or more; through a JavaScript function in
-// between they take the ordinary path.
-function slowCalls(wasiImport) {
-  const wrapped = {};
-  for (const [name, call] of Object.entries(wasiImport)) {
-    wrapped[name] = typeof call === 'function' ? (...args) => call(...args) : call;
-  }
-  return wrapped;
-}
-
-function moduleError(code, message) {
-  return Object.assign(new Error(message), { code });
-}
-
-// An instance of the module with its own Node-API context. `fatal` is set once a failure left
-// the instance unusable (its stack and heap as they were when the call broke off).
-function instantiate(wasmModule) {
-  const { instantiateNapiModuleSync } = require('@emnapi/core');
-  const { createContext } = require('@emnapi/runtime');
-  const { WASI } = requireWasi();
-  // The host's root is the one preopened directory; wasi-libc resolves relative paths against
-  // the working directory that every call sets (vorn_prepare_call).
-  const wasi = new WASI({ version: 'preview1', args: [], env: {}, preopens: { '/': '/' },
-    returnOnExit: true });
-  const state = { memory: null, fatal: false };
-  const text = (pointer, length) =>
-    Buffer.from(state.memory.buffer, pointer, length).toString('utf8');
-  const host = {
-    error_number: (name, length) => os.constants.errno[text(name, length)] ?? -1,
-    fail(reason, length) {
-      state.fatal = true;
-      throw moduleError('GenericFailure', text(reason, length));
-    },
-  };
-  const { instance, napiModule } = instantiateNapiModuleSync(wasmModule, {
-    context: createContext(),
-    wasi,
-    overwriteImports(imports) {
-      imports.wasi_snapshot_preview1 = slowCalls(wasi.wasiImport);
-      imports.vorn = host;
-      return imports;
-    },
-  });
-  state.memory = instance.exports.memory;
-  return { state, exports: instance.exports, compileSync: napiModule.exports.compileSync };
-}
-
 // Calls compileSync of the instance from the host's working directory.
 function compileIn(binding, patterns, cwd) {
-  const { exports } = binding;
-  const bytes = Buffer.from(cwd, 'utf8');
-  const pointer = exports.malloc(bytes.length + 1);
-  new Uint8Array(binding.state.memory.buffer, pointer, bytes.length).set(bytes);
-  const status = exports.vorn_prepare_call(pointer, bytes.length);
-  exports.free(pointer);
+  const status = enterDirectory(binding, cwd);
   if (status !== 0 && patterns.some((pattern) => !pattern.startsWith('/'))) {
     const directory = cwd ? ` ${cwd}` : '';
     throw moduleError('GenericFailure', `IO error for operation on the working directory` +
@@ -113,36 +46,28 @@ function compileIn(binding, patterns, cwd) {
 }
 
 // The thread's side: one call at a time, each answered on the port, then the caller woken.
+// `setting`: the pool's size as the environment gave it at the first call, kept for the process.
 function serve({ port, signal, file }) {
+  const { abandonJobs, callerJobs } = require('./js/wasm/jobs.js');
   let wasmModule = null;
   let binding = null;
-  port.on('message', ({ patterns, cwd }) => {
+  let env = null;
+  port.on('message', ({ patterns, cwd, setting }) => {
     let answer;
     try {
       wasmModule ??= new WebAssembly.Module(fs.readFileSync(file));
-      binding ??= instantiate(wasmModule);
+      env ??= setting === undefined ? {} : { [kThreadsSetting]: setting };
+      binding ??= instantiate(wasmModule, { env, jobs: callerJobs(wasmModule) });
       answer = { keys: compileIn(binding, patterns, cwd).translationKeys };
     } catch (error) {
-      // The module's own errors leave it intact; a trap, an exhausted stack or a failure
-      // reported through `fail` does not.
-      if (binding?.state.fatal || !isModuleError(error)) binding = null;
+      abandonJobs();
+      if (!binding || !survives(binding, error)) binding = null;
       answer = { error: errorFields(error) };
     }
     port.postMessage(answer);
     Atomics.store(signal, 0, 1);
     Atomics.notify(signal, 0);
   });
-}
-
-// An error that the module threw with its code, as against a trap of the WebAssembly machine.
-function isModuleError(error) {
-  return typeof error?.code === 'string' && !(error instanceof WebAssembly.RuntimeError);
-}
-
-function errorFields(error) {
-  if (isModuleError(error)) return { code: error.code, message: String(error.message) };
-  const what = error instanceof Error ? error.message : String(error);
-  return { code: 'GenericFailure', message: `internal error in the WebAssembly module: ${what}` };
 }
 
 // The caller's side.
@@ -167,7 +92,7 @@ function startThread() {
 function callThread(patterns, cwd) {
   thread ??= startThread();
   Atomics.store(thread.signal, 0, 0);
-  thread.port.postMessage({ patterns, cwd });
+  thread.port.postMessage({ patterns, cwd, setting: process.env[kThreadsSetting] });
   while (Atomics.load(thread.signal, 0) === 0) Atomics.wait(thread.signal, 0, 0);
   const { keys, error } = receiveMessageOnPort(thread.port).message;
   if (error) throw moduleError(error.code, error.message);

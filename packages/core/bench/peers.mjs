@@ -136,9 +136,12 @@ export function measureInTurns(rowsToRun, runs, printSamples = false) {
     rowsToRun.forEach((row, i) => console.log(`${row.tool}, ${row.copy}, ${row.threads} thread(s): ${
       samples[i].map((x) => x.seconds.toFixed(3)).join(' ')}`));
   }
-  return rowsToRun.map((row, i) => ({ ...row,
-    seconds: median(samples[i].map((x) => x.seconds)),
-    wall: median(samples[i].map((x) => x.wall)),
-    rssMb: samples[i][0].rssMb === undefined ? undefined : Math.max(...samples[i].map((x) => x.rssMb)),
-    note: row.note ?? samples[i][0].note }));
+  // Every number of a sample gets its median, but the peak RSS its largest value.
+  return rowsToRun.map((row, i) => {
+    const numbers = Object.keys(samples[i][0]).filter((key) => typeof samples[i][0][key] === 'number');
+    const values = (key) => samples[i].map((x) => x[key]);
+    const fields = Object.fromEntries(numbers.map((key) =>
+      [key, key === 'rssMb' ? Math.max(...values(key)) : median(values(key))]));
+    return { ...row, ...fields, note: row.note ?? samples[i][0].note };
+  });
 }

@@ -1,17 +1,123 @@
-// The WebAssembly module against the native one at one thread, on the corpus of compile.mjs:
-// both copies, fresh processes, rows taking turns. Native: a Release build of this tree
-// (build/bench, as compile.mjs builds it); WebAssembly: tools/wasm32/build.sh's module through
-// wasm.js, whose first call also starts its thread and compiles the module.
+// The WebAssembly module at 1, 2, 4 and all threads against the native module at all threads:
+// fresh processes, rows taking turns, each process timing its first call (which also starts the
+// module's thread, the helper instances and the compiled module) and then `--calls` - 1 calls
+// more, whose median is the warm time (a watch or a bundler in dev mode calls again and again).
+// Native: a Release build of this tree (build/bench, as compile.mjs builds it); WebAssembly:
+// tools/wasm32/build.sh's module through wasm.js.
 //
-// Usage: node bench/wasm.mjs [--runs N] [--samples]
+// Trees: `marker`, compile.mjs's corpus with the library's name appended to every file (1,277
+// real TS/TSX files, 33 MB, a few very large), and `app`, a generated application of 3,400 small
+// TS/TSX components, hooks and helpers that all use the library.
+//
+// Usage: node bench/wasm.mjs [--runs N] [--calls N] [--samples]
 import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import {
-  buildModule, coreDir, measureInTurns, option, oursOnce, prepareCorpus, printTable,
+  buildModule, cacheDir, coreDir, measureInTurns, option, prepareCorpus, printTable, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 5));
+const calls = Number(option('--calls', 5));
+const all = os.availableParallelism();
+
+// A feature folder's files: a component (TSX) with calls and a `T` element, a hook with a
+// translator of its own and a marked call, and a helper that only mentions the library.
+function appFiles(count) {
+  const files = {};
+  for (let i = 0; Object.keys(files).length < count; ++i) {
+    const dir = `src/feature${i % 40}/part${i}`;
+    files[`${dir}/View${i}.tsx`] = `import { useState } from "react";
+import { T, useTranslations } from "@vorn-translate/react";
+import { usePart${i} } from "./usePart${i}";
+
+interface Props { title: string; items: readonly { id: number; label: string }[] }
+
+export function View${i}({ title, items }: Props) {
+  const t = useTranslations({ note: "part ${i}" });
+  const [open, setOpen] = useState(false);
+  const { count, reset } = usePart${i}(items.length);
+  return (
+    <section aria-label={t("section.label")}>
+      <h2>{title}</h2>
+      <button onClick={() => setOpen(!open)}>{open ? t("close") : t("open", { note: "button" })}</button>
+      {open && items.map((item) => <li key={item.id}>{item.label}</li>)}
+      <T text="Showing {count} items" note="list footer" />
+      <p>{t(count > 1 ? "many.items" : "one.item")}</p>
+      <button onClick={reset}>{t.jsx("reset.${i % 97}")}</button>
+    </section>
+  );
+}
+`;
+    files[`${dir}/usePart${i}.ts`] = `import { useMemo, useState } from "react";
+import { fromTranslations } from "@vorn-translate/react";
+import messages from "./messages.json";
+import { describe } from "../describe";
+
+const t = fromTranslations(messages, { note: "hook ${i}" });
+
+export function usePart${i}(initial: number): { count: number; reset(): void; label: string } {
+  const [count, setCount] = useState<number>(initial);
+  // @vorn-translate
+  const hint = describe("hint.${i % 31}");
+  const label = useMemo(() => (count === 0 ? t("empty") : t(\`count.${i % 13}\`)), [count]);
+  return { count, reset: () => setCount(initial), label: label + hint };
+}
+`;
+    files[`${dir}/format${i}.ts`] = `// Formatting of part ${i}; its texts come from @vorn-translate through the view.
+export type Unit = "s" | "ms" | "us";
+export function format${i}(value: number, unit: Unit = "ms"): string {
+  const scaled = unit === "s" ? value / 1000 : unit === "us" ? value * 1000 : value;
+  return \`\${scaled.toFixed(${i % 4})} \${unit}\`;
+}
+export const enum Level { Low = ${i}, High = ${i + 1} }
+`;
+  }
+  return files;
+}
+
+function prepareApp(count = 3400) {
+  const root = path.join(cacheDir, 'app');
+  const stamp = path.join(root, 'stamp.json');
+  const files = appFiles(count);
+  const want = JSON.stringify({ count, bytes: Object.values(files).join('').length });
+  if (!existsSync(stamp) || readFileSync(stamp, 'utf8') !== want) {
+    rmSync(root, { recursive: true, force: true });
+    for (const [file, text] of Object.entries(files)) {
+      mkdirSync(path.dirname(path.join(root, file)), { recursive: true });
+      writeFileSync(path.join(root, file), text);
+    }
+    writeFileSync(stamp, want);
+  }
+  return { root, count: Object.keys(files).length, bytes: Buffer.byteLength(Object.values(files).join('')) };
+}
+
+// A fresh process that times `calls` calls of compileSync with the same patterns.
+const childScript = `
+const [modulePath, calls, ...patterns] = process.argv.slice(1);
+const { compileSync } = require(modulePath);
+const seconds = [];
+let keys;
+for (let i = 0; i < Number(calls); ++i) {
+  const start = process.hrtime.bigint();
+  keys = compileSync(patterns).translationKeys.length;
+  seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
+}
+console.log(JSON.stringify({ seconds, keys, maxRssKb: process.resourceUsage().maxRSS }));
+`;
+
+function once(modulePath, dir, threads) {
+  const patterns = ['ts', 'tsx'].map((ext) => `${dir}/**/*.${ext}`);
+  const { run, wall } = timeProcess(process.execPath,
+    ['-e', childScript, modulePath, String(calls), ...patterns],
+    { VORN_TRANSLATE_NUM_THREADS: String(threads) });
+  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
+  const later = sample.seconds.slice(1).sort((a, b) => a - b);
+  return { seconds: later[Math.floor(later.length / 2)] ?? sample.seconds[0],
+    first: sample.seconds[0], wall, rssMb: sample.maxRssKb / 1024, note: `${sample.keys} keys` };
+}
 
 ensureInstalled();
 const native = buildModule(path.join(coreDir, 'build', 'bench'));
@@ -19,19 +125,33 @@ execFileSync('bash', [path.join(coreDir, 'tools', 'wasm32', 'build.sh')],
   { stdio: ['ignore', 'ignore', 'inherit'] });
 const wasm = path.join(coreDir, 'wasm.js');
 const corpus = prepareCorpus();
+const app = prepareApp();
+const trees = [
+  { copy: 'marker', dir: path.join(corpus.root, 'marker'), count: corpus.count, bytes: corpus.markerBytes },
+  { copy: 'app', dir: app.root, count: app.count, bytes: app.bytes },
+];
 
 const planned = [];
-for (const copy of ['marker', 'plain']) {
-  const dir = path.join(corpus.root, copy);
-  const bytes = copy === 'marker' ? corpus.markerBytes : corpus.plainBytes;
-  planned.push({ tool: 'native', copy, threads: 1, bytes, once: () => oursOnce(native, dir, 1) });
-  planned.push({ tool: 'WebAssembly', copy, threads: 1, bytes, once: () => oursOnce(wasm, dir, 1) });
+for (const tree of trees) {
+  planned.push({ tool: 'native', ...tree, threads: all, once: () => once(native, tree.dir, all) });
+  for (const threads of [...new Set([1, 2, 4, all])]) {
+    planned.push({ tool: 'WebAssembly', ...tree, threads, once: () => once(wasm, tree.dir, threads) });
+  }
 }
 const measured = measureInTurns(planned, runs, process.argv.includes('--samples'));
-const nativeTime = (copy) => measured.find((m) => m.tool === 'native' && m.copy === copy).seconds;
-console.log(`${corpus.count} TS/TSX files; median of ${runs} fresh processes; ratio = seconds / ` +
-  'native seconds on the same copy');
-printTable(['module', 'copy', 'threads', 'seconds', 'MB/s', 'ratio', 'process s', 'peak RSS MB'],
-  measured.map((m) => [m.tool, m.copy, m.threads, m.seconds.toFixed(3),
-    (m.bytes / 1e6 / m.seconds).toFixed(0), (m.seconds / nativeTime(m.copy)).toFixed(2),
-    m.wall.toFixed(3), m.rssMb.toFixed(0)]));
+const find = (tool, copy, threads) =>
+  measured.find((m) => m.tool === tool && m.copy === copy && m.threads === threads);
+console.log(trees.map((t) => `${t.copy}: ${t.count} files, ${(t.bytes / 1e6).toFixed(1)} MB`).join('; '));
+console.log(`median of ${runs} fresh processes of ${calls} calls; warm = median of the calls after ` +
+  'the first; × native = warm seconds / native warm seconds; speed-up = WebAssembly at 1 ' +
+  'thread / this row, warm');
+printTable(['module', 'tree', 'threads', 'first s', 'warm s', 'MB/s', '× native', 'first × native',
+  'speed-up', 'peak RSS MB', 'outcome'],
+measured.map((m) => {
+  const base = find('native', m.copy, all);
+  const single = find('WebAssembly', m.copy, 1);
+  return [m.tool, m.copy, m.threads, m.first.toFixed(3), m.seconds.toFixed(3),
+    (m.bytes / 1e6 / m.seconds).toFixed(0), (m.seconds / base.seconds).toFixed(2),
+    (m.first / base.first).toFixed(2),
+    m.tool === 'native' ? '' : (single.seconds / m.seconds).toFixed(2), m.rssMb.toFixed(0), m.note];
+}));

@@ -1,8 +1,10 @@
-// What only the WebAssembly module has to get right: its instance outlives a failure that
-// broke a call off, and every call resolves relative patterns against the working directory of
-// that moment. The whole node suite runs against the module with tools/wasm32/test.sh.
-import { test } from 'node:test';
+// What only the WebAssembly module has to get right: its instances outlive a failure that broke
+// a call off, the pool of helper instances survives a helper that stops, and every call resolves
+// relative patterns against the working directory of that moment. The whole node suite runs
+// against the module with tools/wasm32/test.sh, at one thread and at four.
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { existsSync, truncateSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -47,4 +49,55 @@ test('relative patterns follow the working directory from call to call', { skip 
     removeTree(first);
     removeTree(second);
   }
+});
+
+test('out of memory in any instance of the pool fails its call alone; the process then ends', { skip }, () => {
+  const files = { 'big.js': '// @vorn-translate\n' };
+  for (let i = 0; i < 40; i += 1) files[`ok/f${i}.js`] = `${HEADER}t("k${i % 3}");\n`;
+  const root = makeTree(files);
+  try {
+    truncateSync(path.join(root, 'big.js'), 2 ** 32 - 1);
+    // Several rounds, so that the large file falls now to the calling instance, now to a helper.
+    const script = `
+      const { compileSync } = require(${JSON.stringify(path.join(packageDir, 'wasm.js'))});
+      const outcomes = [];
+      for (let round = 0; round < 4; round += 1) {
+        for (const pattern of ['/**/*.js', '/ok/*.js']) {
+          try { outcomes.push(compileSync([process.argv[1] + pattern]).translationKeys.join()); }
+          catch (error) { outcomes.push(error.code + ': ' + error.message); }
+        }
+      }
+      console.log(JSON.stringify(outcomes));`;
+    const child = spawnSync(process.execPath, ['-e', script, root], {
+      encoding: 'utf8', timeout: 60_000, env: { ...process.env, VORN_TRANSLATE_NUM_THREADS: '4' },
+    });
+    assert.equal(child.status, 0, child.stderr);
+    const expected = Array.from({ length: 4 }, () => ['GenericFailure: out of memory', 'k0,k1,k2']);
+    assert.deepEqual(JSON.parse(child.stdout), expected.flat());
+  } finally {
+    removeTree(root);
+  }
+});
+
+describe('the pool of helper instances', () => {
+  const { HelperPool } = require('../js/wasm/jobs.js');
+  // A batch as the module hands it over: a count, then each path's length and bytes.
+  const batchOf = (paths) => Buffer.concat([Buffer.from(new Uint32Array([paths.length]).buffer),
+    ...paths.map((p) => Buffer.concat([Buffer.from(new Uint32Array([p.length]).buffer), Buffer.from(p)]))]);
+  const fixture = path.join(packageDir, 'test', 'fixtures', 'stopping-helper.cjs');
+
+  test('a helper thread that stops fails only its batch, and is replaced', { timeout: 30_000 }, () => {
+    const pool = new HelperPool(2, null, fixture);
+    const run = (first) => {
+      assert.equal(pool.start(batchOf([first, 'b', 'c']), '/'), 2);
+      while (pool.next() >= 0);
+      return pool.finish();
+    };
+    const ok = { records: Buffer.alloc(0) };
+    assert.deepEqual(run('ok'), ok);
+    assert.match(run('exit').error.message, /^internal error in the WebAssembly module: a helper thread stopped \(exit code 7\)$/);
+    assert.deepEqual(run('ok'), ok);
+    assert.match(run('throw').error.message, /a helper thread stopped \(thrown in the helper; exit code 1\)$/);
+    assert.deepEqual(run('ok'), ok);
+  });
 });

@@ -9,6 +9,9 @@
 #include "lib/pool.h"
 #include "platform/file_status.h"
 #include "support/utf8.h"
+#if defined(__wasi__)
+#include "lib/wasi_helpers.h"
+#endif
 
 namespace vorn::lib {
 namespace {
@@ -101,7 +104,15 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
     return Error{kGenericFailure, "could not start any worker thread"};
   std::vector<Slot> slots(paths.size());
   std::vector<size_t> order = compile_order(paths, *pool);
+#if defined(__wasi__)
+  std::optional<Error> failed = run_jobs_with_helpers(
+      paths, [&](size_t i) { compile_into(paths[i], slots[i]); },
+      [&](size_t i, compiler::FileResult &&result) { slots[i].result = std::move(result); });
+  if (failed)
+    return std::move(*failed);
+#else
   pool->run(paths.size(), [&](size_t k) { compile_into(paths[order[k]], slots[order[k]]); });
+#endif
 
   std::vector<compiler::FileResult> results;
   results.reserve(slots.size());

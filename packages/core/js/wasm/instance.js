@@ -1,0 +1,124 @@
+'use strict';
+// One instance of the WebAssembly module, with its own memory and Node-API context: the one
+// that runs a call (wasm.js) and each helper (helper.js) make theirs here.
+const os = require('node:os');
+
+// Every thread that runs the module gets a stack as large as the native pool's: the parser
+// recurses up to 4096 levels deep, and each level is a WebAssembly frame on the JavaScript
+// stack, which the main thread's holds about 1,500 of.
+const kThreadStackMb = 64;
+
+// Node's WASI announces itself as experimental when it is first loaded; that one warning is
+// for the package's author, not its user, and is held back. Every other warning passes.
+function requireWasi() {
+  const emitWarning = process.emitWarning;
+  process.emitWarning = function (warning, ...rest) {
+    const type = typeof rest[0] === 'string' ? rest[0] : rest[0]?.type;
+    if (type === 'ExperimentalWarning' && /^WASI\b/.test(String(warning))) return;
+    return emitWarning.call(this, warning, ...rest);
+  };
+  try {
+    return require('node:wasi');
+  } finally {
+    process.emitWarning = emitWarning;
+  }
+}
+
+// Node 20 calls its WASI functions from WebAssembly through V8's fast calls, which crash the
+// process when the module's memory starts at 64 MiB or more; through a JavaScript function in
+// between they take the ordinary path.
+function slowCalls(wasiImport) {
+  const wrapped = {};
+  for (const [name, call] of Object.entries(wasiImport)) {
+    wrapped[name] = typeof call === 'function' ? (...args) => call(...args) : call;
+  }
+  return wrapped;
+}
+
+function moduleError(code, message) {
+  return Object.assign(new Error(message), { code });
+}
+
+// The pool's imports of an instance that never runs a call: a helper's.
+const noJobs = {
+  processors: () => 1,
+  start_jobs: () => 0,
+  next_job: () => -1,
+  finish_jobs: () => 0,
+  take_answer: () => 0,
+};
+
+// An instance of the module. `env`: the environment its C library sees; `jobs`: the imports
+// through which it shares a batch with the helpers (js/wasm/jobs.js), bound to its state.
+// `state.fatal` is set once a failure left the instance unusable (its stack and heap as they
+// were when the call broke off).
+function instantiate(wasmModule, { env = {}, jobs = () => noJobs } = {}) {
+  const { instantiateNapiModuleSync } = require('@emnapi/core');
+  const { createContext } = require('@emnapi/runtime');
+  const { WASI } = requireWasi();
+  // The host's root is the one preopened directory; wasi-libc resolves relative paths against
+  // the working directory that every call sets (vorn_prepare_call).
+  const wasi = new WASI({ version: 'preview1', args: [], env, preopens: { '/': '/' },
+    returnOnExit: true });
+  const state = { memory: null, fatal: false, cwd: '' };
+  const text = (pointer, length) =>
+    Buffer.from(state.memory.buffer, pointer, length).toString('utf8');
+  const host = {
+    ...jobs(state),
+    error_number: (name, length) => os.constants.errno[text(name, length)] ?? -1,
+    fail(reason, length) {
+      state.fatal = true;
+      throw moduleError('GenericFailure', text(reason, length));
+    },
+  };
+  const { instance, napiModule } = instantiateNapiModuleSync(wasmModule, {
+    context: createContext(),
+    wasi,
+    overwriteImports(imports) {
+      imports.wasi_snapshot_preview1 = slowCalls(wasi.wasiImport);
+      imports.vorn = host;
+      return imports;
+    },
+  });
+  state.memory = instance.exports.memory;
+  return { state, exports: instance.exports, compileSync: napiModule.exports.compileSync };
+}
+
+// Copies `bytes` into a new block of the instance's memory; the caller frees it.
+function copyIn(binding, bytes) {
+  const pointer = binding.exports.malloc(bytes.length + 1);
+  new Uint8Array(binding.state.memory.buffer, pointer, bytes.length).set(bytes);
+  return pointer;
+}
+
+// Sets the instance's working directory to the host's `cwd`: 0, or the host's error number.
+function enterDirectory(binding, cwd) {
+  binding.state.cwd = cwd;
+  const bytes = Buffer.from(cwd, 'utf8');
+  const pointer = copyIn(binding, bytes);
+  const status = binding.exports.vorn_prepare_call(pointer, bytes.length);
+  binding.exports.free(pointer);
+  return status;
+}
+
+// An error that the module threw with its code, as against a trap of the WebAssembly machine.
+function isModuleError(error) {
+  return typeof error?.code === 'string' && !(error instanceof WebAssembly.RuntimeError);
+}
+
+function errorFields(error) {
+  if (isModuleError(error)) return { code: error.code, message: String(error.message) };
+  const what = error instanceof Error ? error.message : String(error);
+  return { code: 'GenericFailure', message: `internal error in the WebAssembly module: ${what}` };
+}
+
+// Whether an instance that a call broke off with `error` can serve the next call: the module's
+// own errors leave it intact; a trap, an exhausted stack or a failure reported through `fail`
+// does not.
+function survives(binding, error) {
+  return !binding.state.fatal && isModuleError(error);
+}
+
+module.exports = {
+  kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, moduleError, survives,
+};

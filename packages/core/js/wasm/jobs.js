@@ -1,0 +1,162 @@
+'use strict';
+// The pool of helper instances, as the instance that runs a call sees it. The pool starts with
+// the first batch that needs it and stays for the process, with a fixed number of helpers, each
+// on a worker thread of its own that a supervisor thread starts, watches and replaces.
+//
+// A batch: its paths go to every helper in one shared buffer; the caller and the helpers take
+// indices from one shared counter until none is left, so a few large files do not hold up a
+// fixed share of the work. Each helper answers once per batch with its records and then bumps
+// the pool's event word, as does the supervisor when a helper stopped: the caller sleeps on that
+// word, and nothing it waits for can end without waking it.
+const os = require('node:os');
+const path = require('node:path');
+const { MessageChannel, Worker, receiveMessageOnPort } = require('node:worker_threads');
+
+// How long the caller sleeps before it looks again at what it waits for, in case a wake-up was
+// missed; a file that takes longer is simply waited for.
+const kRecheckMs = 1000;
+
+function processors() {
+  return typeof os.availableParallelism === 'function' ? os.availableParallelism()
+    : os.cpus().length;
+}
+
+class HelperPool {
+  // size: the number of helpers; file: the script each helper runs (js/wasm/helper.js).
+  constructor(size, wasmModule, file = path.join(__dirname, 'helper.js')) {
+    this.events = new Int32Array(new SharedArrayBuffer(4));
+    this.ports = [];
+    const helperPorts = [];
+    for (let slot = 0; slot < size; ++slot) {
+      const { port1, port2 } = new MessageChannel();
+      port1.unref();
+      this.ports.push(port1);
+      helperPorts.push(port2);
+    }
+    const { port1, port2 } = new MessageChannel();
+    port1.unref();
+    this.supervisorPort = port1;
+    this.supervisor = new Worker(path.join(__dirname, 'supervisor.js'), {
+      workerData: { ports: helperPorts, port: port2, events: this.events, wasmModule, file },
+      transferList: [...helperPorts, port2],
+    });
+    // The pool keeps no process alive: its threads end with the process.
+    this.supervisor.unref();
+    this.batchId = 0;
+    this.batch = null;
+  }
+
+  // Hands a batch (its bytes, as the module wrote them) to every helper; returns how many took it.
+  start(bytes, cwd) {
+    this.abandon();
+    this.takeNotices(new Set());
+    const paths = new Uint8Array(new SharedArrayBuffer(bytes.length));
+    paths.set(bytes);
+    const batch = {
+      id: ++this.batchId,
+      count: new DataView(paths.buffer).getUint32(0, true),
+      next: new Int32Array(new SharedArrayBuffer(4)),
+      pending: new Set(),
+      records: [],
+      error: null,
+    };
+    this.ports.forEach((port, slot) => {
+      if (!port) return;
+      port.postMessage({ id: batch.id, next: batch.next, paths, cwd });
+      batch.pending.add(slot);
+    });
+    this.batch = batch;
+    return batch.pending.size;
+  }
+
+  // The next index that no one took yet, or -1.
+  next() {
+    const { batch } = this;
+    const index = Atomics.add(batch.next, 0, 1);
+    return index < batch.count ? index : -1;
+  }
+
+  // Waits until every helper that took the batch answered or stopped: { records } (the
+  // helpers' records, one buffer) or { error } ({ code, message }).
+  finish() {
+    const { batch } = this;
+    while (batch.pending.size > 0) {
+      const seen = Atomics.load(this.events, 0);
+      for (const slot of batch.pending) this.takeAnswers(slot);
+      this.takeNotices(batch.pending);
+      if (batch.pending.size > 0) Atomics.wait(this.events, 0, seen, kRecheckMs);
+    }
+    this.batch = null;
+    return batch.error ? { error: batch.error } : { records: Buffer.concat(batch.records) };
+  }
+
+  // Stops a batch that its caller gave up (a fatal failure of the caller's instance): no
+  // helper takes another of its files, and its answers, when they come, are dropped.
+  abandon() {
+    if (this.batch) Atomics.store(this.batch.next, 0, this.batch.count);
+    this.batch = null;
+  }
+
+  takeAnswers(slot) {
+    const { batch } = this;
+    for (let received; (received = receiveMessageOnPort(this.ports[slot]));) {
+      const answer = received.message;
+      if (answer.id !== batch.id) continue;
+      batch.pending.delete(slot);
+      if (answer.error) batch.error ??= answer.error;
+      else batch.records.push(answer.records);
+    }
+  }
+
+  // The supervisor's notices of helpers that stopped, each with the port of its replacement
+  // (none when the helper could not even start): a helper in `pending` took the batch with it.
+  takeNotices(pending) {
+    for (let received; (received = receiveMessageOnPort(this.supervisorPort));) {
+      const { slot, reason, port } = received.message;
+      port?.unref();
+      this.ports[slot] = port ?? null;
+      if (!pending.has(slot)) continue;
+      pending.delete(slot);
+      this.batch.error ??= { code: 'GenericFailure',
+        message: `internal error in the WebAssembly module: a helper thread stopped (${reason})` };
+      Atomics.store(this.batch.next, 0, this.batch.count);
+    }
+  }
+}
+
+// The process's pool, made by the first batch that needs one.
+let pool = null;
+
+// The imports through which the instance whose state is `state` shares its batches.
+function callerJobs(wasmModule) {
+  return (state) => {
+    let answer = null;
+    return {
+      processors,
+      start_jobs(pointer, length, threads) {
+        pool ??= new HelperPool(threads - 1, wasmModule);
+        return pool.start(new Uint8Array(state.memory.buffer, pointer, length), state.cwd);
+      },
+      next_job: () => pool.next(),
+      finish_jobs() {
+        answer = pool.finish();
+        if (answer.error) answer.bytes = Buffer.from(answer.error.message, 'utf8');
+        else answer.bytes = answer.records;
+        return answer.bytes.length;
+      },
+      take_answer(destination) {
+        new Uint8Array(state.memory.buffer, destination, answer.bytes.length).set(answer.bytes);
+        const status = answer.error ? 1 : 0;
+        answer = null;
+        return status;
+      },
+    };
+  };
+}
+
+// A call broke off in the caller's instance: its batch, if any, is given up.
+function abandonJobs() {
+  pool?.abandon();
+}
+
+module.exports = { HelperPool, abandonJobs, callerJobs };

@@ -1,0 +1,39 @@
+'use strict';
+// The thread that starts the pool's helpers and replaces each one that stops. The caller of a
+// batch sleeps while the helpers work and cannot see a thread end; this thread's event loop is
+// free to, and tells the caller through its port and the pool's event word.
+const { MessageChannel, Worker, workerData } = require('node:worker_threads');
+const { kThreadStackMb } = require('./instance.js');
+
+const { ports, port: callerPort, events, wasmModule, file } = workerData;
+
+function wake() {
+  Atomics.add(events, 0, 1);
+  Atomics.notify(events, 0);
+}
+
+function start(slot, port) {
+  const helper = new Worker(file, {
+    workerData: { port, events, wasmModule },
+    transferList: [port],
+    resourceLimits: { stackSizeMb: kThreadStackMb },
+  });
+  let online = false;
+  let reason = null;
+  helper.on('online', () => { online = true; });
+  helper.on('error', (error) => { reason = String(error?.message ?? error); });
+  helper.on('exit', (code) => {
+    const stopped = reason ? `${reason}; exit code ${code}` : `exit code ${code}`;
+    // A helper that could not even start would fail the same way again: its slot stays empty.
+    if (!online) {
+      callerPort.postMessage({ slot, reason: stopped, port: null });
+    } else {
+      const { port1, port2 } = new MessageChannel();
+      callerPort.postMessage({ slot, reason: stopped, port: port1 }, [port1]);
+      start(slot, port2);
+    }
+    wake();
+  });
+}
+
+ports.forEach((port, slot) => start(slot, port));
