@@ -2,7 +2,9 @@
 // A helper of the pool: its own instance of the module, which compiles the files of a batch that
 // it takes, one index at a time, and answers once per batch with their records.
 const { workerData } = require('node:worker_threads');
-const { copyIn, enterDirectory, errorFields, instantiate, survives } = require('./instance.js');
+const {
+  copyIn, enterDirectory, errorFields, instantiateHelper, survives,
+} = require('./instance.js');
 
 const { port, events, wasmModule } = workerData;
 let binding = null;
@@ -38,7 +40,7 @@ port.on('message', ({ id, next, paths, cwd }) => {
   let error = null;
   const offsets = pathOffsets(paths);
   try {
-    binding ??= instantiate(wasmModule);
+    binding ??= instantiateHelper(wasmModule);
     enterDirectory(binding, cwd);
     for (let i; (i = Atomics.add(next, 0, 1)) < offsets.length;) {
       records.push(compileFile(paths, offsets[i], i));

@@ -48,18 +48,17 @@ const noJobs = {
   take_answer: () => 0,
 };
 
-// An instance of the module. `env`: the environment its C library sees; `jobs`: the imports
-// through which it shares a batch with the helpers (js/wasm/jobs.js), bound to its state.
-// `state.fatal` is set once a failure left the instance unusable (its stack and heap as they
-// were when the call broke off).
-function instantiate(wasmModule, { env = {}, jobs = () => noJobs } = {}) {
-  const { instantiateNapiModuleSync } = require('@emnapi/core');
-  const { createContext } = require('@emnapi/runtime');
+function newWasi(env) {
   const { WASI } = requireWasi();
   // The host's root is the one preopened directory; wasi-libc resolves relative paths against
   // the working directory that every call sets (vorn_prepare_call).
-  const wasi = new WASI({ version: 'preview1', args: [], env, preopens: { '/': '/' },
+  return new WASI({ version: 'preview1', args: [], env, preopens: { '/': '/' },
     returnOnExit: true });
+}
+
+// The state of an instance and its imports from the host. `state.fatal` is set once a failure
+// left the instance unusable (its stack and heap as they were when the call broke off).
+function hostOf(jobs) {
   const state = { memory: null, fatal: false, cwd: '' };
   const text = (pointer, length) =>
     Buffer.from(state.memory.buffer, pointer, length).toString('utf8');
@@ -71,6 +70,17 @@ function instantiate(wasmModule, { env = {}, jobs = () => noJobs } = {}) {
       throw moduleError('GenericFailure', text(reason, length));
     },
   };
+  return { state, host };
+}
+
+// An instance of the module with its own Node-API context, which runs calls of compileSync.
+// `env`: the environment its C library sees; `jobs`: the imports through which it shares a
+// batch with the helpers (js/wasm/jobs.js), bound to its state.
+function instantiate(wasmModule, { env = {}, jobs = () => noJobs } = {}) {
+  const { instantiateNapiModuleSync } = require('@emnapi/core');
+  const { createContext } = require('@emnapi/runtime');
+  const wasi = newWasi(env);
+  const { state, host } = hostOf(jobs);
   const { instance, napiModule } = instantiateNapiModuleSync(wasmModule, {
     context: createContext(),
     wasi,
@@ -82,6 +92,24 @@ function instantiate(wasmModule, { env = {}, jobs = () => noJobs } = {}) {
   });
   state.memory = instance.exports.memory;
   return { state, exports: instance.exports, compileSync: napiModule.exports.compileSync };
+}
+
+// A helper's instance, which compiles one file at a time and never reaches Node-API: its
+// imports from there stand in place and would fail the call, and emnapi is never loaded.
+function instantiateHelper(wasmModule) {
+  const wasi = newWasi({});
+  const { state, host } = hostOf(() => noJobs);
+  const imports = { wasi_snapshot_preview1: slowCalls(wasi.wasiImport), vorn: host };
+  for (const { module, name } of WebAssembly.Module.imports(wasmModule)) {
+    imports[module] ??= {};
+    imports[module][name] ??= () => {
+      throw new Error(`${module}.${name} called in a helper instance`);
+    };
+  }
+  const instance = new WebAssembly.Instance(wasmModule, imports);
+  wasi.initialize(instance);
+  state.memory = instance.exports.memory;
+  return { state, exports: instance.exports };
 }
 
 // Copies `bytes` into a new block of the instance's memory; the caller frees it.
@@ -120,5 +148,6 @@ function survives(binding, error) {
 }
 
 module.exports = {
-  kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, moduleError, survives,
+  kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, instantiateHelper, moduleError,
+  survives,
 };
