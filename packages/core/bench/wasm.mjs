@@ -6,8 +6,8 @@
 // tools/wasm32/build.sh's module through wasm.js.
 //
 // Trees: `marker`, compile.mjs's corpus with the library's name appended to every file (1,277
-// real TS/TSX files, 33 MB, a few very large), and `app`, a generated application of 3,400 small
-// TS/TSX components, hooks and helpers that all use the library.
+// real TS/TSX files, 33 MB, a few very large), and `app`, a generated application of 3,400 TS/TSX
+// files (components, hooks and helpers, 1.2 kB on average) that all use the library.
 //
 // Usage: node bench/wasm.mjs [--runs N] [--calls N] [--samples]
 import { execFileSync } from 'node:child_process';
@@ -29,24 +29,76 @@ function appFiles(count) {
   const files = {};
   for (let i = 0; Object.keys(files).length < count; ++i) {
     const dir = `src/feature${i % 40}/part${i}`;
-    files[`${dir}/View${i}.tsx`] = `import { useState } from "react";
+    files[`${dir}/View${i}.tsx`] = `import { useMemo, useReducer, useState } from "react";
 import { T, useTranslations } from "@vorn-translate/react";
 import { usePart${i} } from "./usePart${i}";
 
-interface Props { title: string; items: readonly { id: number; label: string }[] }
+type Sort = "name" | "date" | "size";
+interface Item { id: number; label: string; created: Date; size: number; tags: string[] }
+interface Props {
+  title: string;
+  items: readonly Item[];
+  onSelect?: (item: Item) => void;
+  initialSort?: Sort;
+}
 
-export function View${i}({ title, items }: Props) {
+type Action = { type: "sort"; by: Sort } | { type: "filter"; text: string } | { type: "reset" };
+interface State { sort: Sort; filter: string }
+
+function reducer(state: State, action: Action): State {
+  switch (action.type) {
+    case "sort":
+      return { ...state, sort: action.by };
+    case "filter":
+      return { ...state, filter: action.text.trim().toLowerCase() };
+    default:
+      return { sort: "name", filter: "" };
+  }
+}
+
+const compare: Record<Sort, (a: Item, b: Item) => number> = {
+  name: (a, b) => a.label.localeCompare(b.label),
+  date: (a, b) => a.created.getTime() - b.created.getTime(),
+  size: (a, b) => a.size - b.size,
+};
+
+export function View${i}({ title, items, onSelect, initialSort = "name" }: Props) {
   const t = useTranslations({ note: "part ${i}" });
   const [open, setOpen] = useState(false);
+  const [state, dispatch] = useReducer(reducer, { sort: initialSort, filter: "" });
   const { count, reset } = usePart${i}(items.length);
+  const shown = useMemo(
+    () => items.filter((item) => item.label.toLowerCase().includes(state.filter))
+      .sort(compare[state.sort]),
+    [items, state],
+  );
   return (
-    <section aria-label={t("section.label")}>
-      <h2>{title}</h2>
+    <section aria-label={t("section.label")} className="part-${i % 17}">
+      <header>
+        <h2>{title}</h2>
+        <input
+          placeholder={t("filter.placeholder", { note: "search field" })}
+          onChange={(event) => dispatch({ type: "filter", text: event.target.value })}
+        />
+        <select value={state.sort} onChange={(event) => dispatch({ type: "sort", by: event.target.value as Sort })}>
+          <option value="name">{t("sort.name")}</option>
+          <option value="date">{t("sort.date")}</option>
+          <option value="size">{t("sort.size")}</option>
+        </select>
+      </header>
       <button onClick={() => setOpen(!open)}>{open ? t("close") : t("open", { note: "button" })}</button>
-      {open && items.map((item) => <li key={item.id}>{item.label}</li>)}
+      {open && (
+        <ul>
+          {shown.map((item) => (
+            <li key={item.id} onClick={() => onSelect?.(item)}>
+              <strong>{item.label}</strong> <small>{item.tags.join(", ")}</small>
+            </li>
+          ))}
+        </ul>
+      )}
       <T text="Showing {count} items" note="list footer" />
       <p>{t(count > 1 ? "many.items" : "one.item")}</p>
-      <button onClick={reset}>{t.jsx("reset.${i % 97}")}</button>
+      <button onClick={() => { reset(); dispatch({ type: "reset" }); }}>{t.jsx("reset.${i % 97}")}</button>
     </section>
   );
 }
