@@ -3,6 +3,8 @@
 // --watch. Exit codes: 0 for keys (and a keys file that is up to date), 1 for findings (or any
 // other failed compile) and for a stale keys file under --check, 2 for a usage error, a module
 // that does not load, or an --out file that cannot be read or written.
+const { spawnSync } = require('node:child_process');
+const path = require('node:path');
 const { keysText, parseKeys, readCurrent, textLine, writeIfChanged } = require('./keys-file.js');
 
 const usage = `usage: vorn-translate [options] [--] PATTERN...
@@ -13,6 +15,9 @@ const usage = `usage: vorn-translate [options] [--] PATTERN...
   --check            with --out: write nothing, exit 1 when FILE is not what --out would write
   --watch            compile again whenever files below the patterns change; Ctrl-C ends
   --version          print the version and the module in use
+  --build-from-source
+                     build the native module from the package's sources, for a platform with
+                     no prebuilt one (needs cmake and a C++20 compiler)
 `;
 
 class UsageError extends Error {}
@@ -26,7 +31,7 @@ function parseArguments(argv) {
     return [argv[i + 1], i + 1];
   };
   const flags = { '--json': 'json', '--watch': 'watch', '--check': 'check', '--version': 'version',
-    '--help': 'help', '-h': 'help' };
+    '--help': 'help', '-h': 'help', '--build-from-source': 'build' };
   for (let i = 0; i < argv.length; i += 1) {
     const argument = argv[i];
     if (argument === '--') {
@@ -62,7 +67,7 @@ function parseArguments(argv) {
   if (options.check && options.watch) {
     throw new UsageError('--check and --watch do not go together');
   }
-  if (!options.version && !options.help && options.patterns.length === 0) {
+  if (!options.version && !options.help && !options.build && options.patterns.length === 0) {
     throw new UsageError('no pattern given');
   }
   return options;
@@ -234,6 +239,14 @@ function version(io) {
   }
 }
 
+// The package's own source build, whose lines go to this process's stderr.
+function buildFromSource() {
+  const script = path.join(__dirname, '..', 'scripts', 'build.mjs');
+  const { status, error } = spawnSync(process.execPath, [script], { stdio: 'inherit' });
+  if (error) throw error;
+  return status ?? 1;
+}
+
 // Returns the exit code, or undefined in watch mode (which runs until Ctrl-C).
 function main(argv, io = process) {
   let options;
@@ -249,6 +262,7 @@ function main(argv, io = process) {
     return 0;
   }
   if (options.version) return version(io);
+  if (options.build) return buildFromSource();
   let api;
   try {
     api = require('../index.js');

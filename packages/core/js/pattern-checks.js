@@ -256,9 +256,12 @@ function checkNodeModules(pattern, cwd) {
   const folders = sourceFolders(dir).map(escapeName);
   const fixed = folders.length ? `${head}${alternatives(folders)}/${tail}` : null;
   const nodeModules = base === '.' ? './node_modules' : `${base}/node_modules`;
-  const instead = fixed
-    ? `write ${quote(fixed)}, or one pattern per folder, as ${quote(`${head}${folders[0]}/${tail}`)}, which walks only that folder`
-    : 'name the folders that hold the sources';
+  let instead = 'name the folders that hold the sources';
+  if (folders.length === 1) instead = `write ${quote(fixed)}`;
+  else if (fixed) {
+    const one = quote(`${head}${folders[0]}/${tail}`);
+    instead = `write ${quote(fixed)}, or one pattern per folder, as ${one}, which walks only that folder`;
+  }
   return {
     kind: 'node-modules',
     message: `its "**" goes through ${quote(nodeModules)}, so the sources of every dependency are read and may be compiled: ${instead}`,

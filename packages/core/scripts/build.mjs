@@ -1,10 +1,11 @@
 // Builds the native module with CMake against the headers of the Node.js running this script,
 // so nothing is downloaded: build/vorn_translate_native.node (Release, -O2).
 //
-// As the package's install script it never fails an installation: in a git checkout of the
-// workspace it builds as the tests need, and fails loudly; in an installed copy it builds only
-// when no prebuilt module loads and CMake and a C++ compiler are on the PATH, and a build that
-// fails leaves one line and the WebAssembly module to the loader.
+// The package has no install script: every platform has a prebuilt module or the WebAssembly
+// one. In the workspace's own checkout (run by the root package's install script) this builds as
+// the tests need. In an installed copy it is the explicit source build
+// (`npx vorn-translate --build-from-source`) for a platform with no prebuilt module; it says
+// which tools are missing, and a failed build leaves its log in build/build.log.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -80,24 +81,27 @@ function missingTools() {
   if (!onPath('cmake')) missing.push('cmake');
   const found = (compiler) => (path.isAbsolute(compiler) ? existsSync(compiler) : onPath(compiler));
   if (!compilers.some(found)) {
-    missing.push('a C++20 compiler');
+    missing.push('a C++20 compiler (c++, g++, clang++ or $CXX)');
   }
   return missing;
 }
 
-// A source build for a platform without a prebuilt module; its output goes to a log file so that
-// a failure costs the installation one line.
-function installFromSource() {
+// The source build of an installed copy; its output goes to a log file, whose path a failure
+// names. Returns the exit code.
+function buildFromSource() {
   const where = `${process.platform}-${process.arch}`;
-  const fallback = 'using the WebAssembly module';
+  if (loadsPrebuilt()) {
+    console.error(`vorn-translate: the prebuilt module for ${where} loads, and is used before ` +
+      'a source build: nothing to build');
+    return 0;
+  }
   const missing = missingTools();
   if (missing.length > 0) {
-    console.error(
-      `vorn-translate: no prebuilt module for ${where} and no ${missing.join(' or ')}: ${fallback}`,
-    );
-    return;
+    console.error(`vorn-translate: a source build for ${where} needs ${missing.join(' and ')} ` +
+      'on the PATH; until then the WebAssembly module is used');
+    return 1;
   }
-  const log = path.join(moduleBuildDir, 'install.log');
+  const log = path.join(moduleBuildDir, 'build.log');
   try {
     mkdirSync(moduleBuildDir, { recursive: true });
     configureAndBuild(moduleBuildDir, ['-DVORN_BUILD_TESTS=OFF'], {
@@ -108,9 +112,12 @@ function installFromSource() {
   } catch (error) {
     writeFileSync(log, error.message);
     const reason = error.summary ?? error.message.split('\n')[0];
-    const failure = `the source build for ${where} failed (${reason}, log in ${log})`;
-    console.error(`vorn-translate: ${failure}: ${fallback}`);
+    console.error(`vorn-translate: the source build for ${where} failed (${reason}; its log is ` +
+      `${log}); the WebAssembly module is used`);
+    return 1;
   }
+  console.error(`vorn-translate: built ${path.join(moduleBuildDir, 'vorn_translate_native.node')}`);
+  return 0;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
@@ -121,7 +128,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       console.error(`vorn-translate: building the native module failed: ${error.message}`);
       process.exit(1);
     }
-  } else if (!loadsPrebuilt()) {
-    installFromSource();
+  } else {
+    process.exitCode = buildFromSource();
   }
 }

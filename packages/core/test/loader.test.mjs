@@ -1,4 +1,4 @@
-// How an installed copy of the package finds its module (binding.js) and what its install script
+// How an installed copy of the package finds its module (binding.js) and what its source build
 // does without a prebuilt module (scripts/build.mjs). Each case is a copy of the package's
 // loader in node_modules/@vorn-translate/core of a temporary project, with stand-ins for the
 // modules: a corrupt prebuilt file, the real native build, and a wasm.js that says it ran.
@@ -154,8 +154,9 @@ require('fs').writeFileSync(process.argv[3],
   }
 });
 
-// The install script on a PATH of node and the given stand-ins for cmake and c++ alone.
-function install(copy, tools) {
+// The source build of an installed copy on a PATH of node and the given stand-ins for cmake and
+// c++ alone.
+function buildFromSource(copy, tools) {
   const bin = path.join(copy, '..', '..', '.bin-for-test');
   mkdirSync(bin, { recursive: true });
   for (const [name, script] of Object.entries(tools)) {
@@ -170,27 +171,34 @@ function install(copy, tools) {
 
 const onWindows = { skip: process.platform === 'win32' && 'the stand-ins are shell scripts' };
 
-test('the install script never fails an installation', onWindows, async (t) => {
+test('the package has no install script: a source build is asked for', () => {
+  const { scripts } = JSON.parse(readFileSync(path.join(packageDir, 'package.json'), 'utf8'));
+  for (const name of ['preinstall', 'install', 'postinstall', 'prepare']) {
+    assert.equal(scripts[name], undefined, name);
+  }
+});
+
+test('the source build names what it lacks, and a failure its log', onWindows, async (t) => {
   const failing = '#!/bin/sh\necho "cmake: broken on purpose" >&2\nexit 1\n';
   const rows = [
-    { name: 'no compiler, no cmake', tools: {}, says: /and no cmake or a C\+\+20 compiler: using/ },
-    { name: 'a compiler but no cmake', tools: { 'c++': failing }, says: /and no cmake: using the/ },
+    { name: 'no compiler, no cmake', tools: {}, says: /needs cmake and a C\+\+20 compiler \(c\+\+/ },
+    { name: 'a compiler but no cmake', tools: { 'c++': failing }, says: /needs cmake on the PATH/ },
     {
       name: 'a source build that fails',
       tools: { cmake: failing, 'c++': failing },
-      says: /source build for .* failed \(cmake exited with code 1, log in .*install\.log\): using/,
+      says: /source build for .* failed \(cmake exited with code 1; its log is .*build\.log\)/,
     },
   ];
   for (const { name, tools, says } of rows) {
     await t.test(name, () => {
       const { project, copy } = installedCopy({ prebuilt: 'corrupt' });
       try {
-        const result = install(copy, tools);
-        assert.equal(result.status, 0);
+        const result = buildFromSource(copy, tools);
+        assert.equal(result.status, 1);
         assert.equal(result.stdout, '');
         assert.equal(result.stderr.trimEnd().split('\n').length, 1, result.stderr);
         assert.match(result.stderr, says);
-        const log = path.join(copy, 'build', 'install.log');
+        const log = path.join(copy, 'build', 'build.log');
         if (tools.cmake) assert.match(readFileSync(log, 'utf8'), /broken on purpose/);
       } finally {
         removeTree(project);
@@ -199,13 +207,13 @@ test('the install script never fails an installation', onWindows, async (t) => {
   }
 });
 
-test('the install script builds nothing when a prebuilt module loads', onWindows, () => {
+test('the source build builds nothing when a prebuilt module loads', onWindows, () => {
   const { project, copy } = installedCopy({ prebuilt: 'native' });
   try {
     const cmake = '#!/bin/sh\ntouch "$PWD/cmake-ran"\nexit 1\n';
-    const result = install(copy, { cmake, 'c++': '' });
+    const result = buildFromSource(copy, { cmake, 'c++': '' });
     assert.equal(result.status, 0);
-    assert.equal(result.stderr, '');
+    assert.match(result.stderr, /^vorn-translate: the prebuilt module for [^\n]* loads[^\n]*nothing to build\n$/);
     assert.equal(existsSync(path.join(copy, 'cmake-ran')), false);
     assert.equal(existsSync(path.join(copy, 'build')), false);
   } finally {
