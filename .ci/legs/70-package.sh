@@ -1,7 +1,8 @@
 #!/bin/bash
 # budget: 420
-# The packed tarball installed into an empty project with no compiler on the PATH; its keys
-# through every module it carries (qemu for arm64, wine for win32, the WebAssembly fallback).
+# The packed tarball installed into an empty project with no compiler on the PATH, by npm 11 and
+# by pnpm 10 without a warning; its keys through every module it carries (qemu for arm64, wine
+# for win32, the explicit source build, the WebAssembly fallback).
 # npm pack builds each target that has a tools/<target>/build.sh, with the tools installed here.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -30,7 +30,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 bare_path() {
   local bin=$work/bin tool
   mkdir -p "$bin"
-  for tool in node sh bash env cat cp mkdir rm ls sed grep tr head tail uname; do
+  for tool in node sh bash env cat cp mkdir rm ls sed grep tr head tail uname dirname; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
   done
   shim npm "$managers/npm/bin/npm-cli.js"
