@@ -94,7 +94,8 @@ function forced() {
   }
   if (wasm === '1') {
     const description = 'WebAssembly module (VORN_TRANSLATE_WASM=1)';
-    return { exports: require(wasmLoader), loaded: { kind: 'wasm', description, file: wasmLoader } };
+    const loaded = { kind: 'wasm', description, file: wasmLoader };
+    return { exports: require(wasmLoader), loaded };
   }
   return null;
 }

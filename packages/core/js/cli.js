@@ -159,7 +159,10 @@ class Cli {
     if (current === null) summary = `${out} does not exist`;
     else if (old === null) summary = `${out} is not a keys file in the form that --out writes`;
     else if (!added.length && !removed.length) summary = `${out} holds the same keys otherwise`;
-    else summary = `${out} is out of date: ${count(added.length, 'key')} added, ${removed.length} gone`;
+    else {
+      summary = `${out} is out of date: ${count(added.length, 'key')} added, ` +
+        `${removed.length} gone`;
+    }
     summary += '; run the same command without --check to write it';
     const lines = [
       ...added.map((key) => `+ ${textLine(key)}\n`),

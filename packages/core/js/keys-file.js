@@ -10,8 +10,15 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const loneSurrogate = '[\\ud800-\\udbff](?![\\udc00-\\udfff])|(?<![\\ud800-\\udbff])[\\udc00-\\udfff]';
-const unsafe = new RegExp(`^$|^"|[\\u0000-\\u0008\\u000a-\\u001f\\u007f\\u2028\\u2029]|${loneSurrogate}`);
+const unsafe = new RegExp(
+  [
+    '^$',
+    '^"',
+    '[\\u0000-\\u0008\\u000a-\\u001f\\u007f\\u2028\\u2029]',
+    '[\\ud800-\\udbff](?![\\udc00-\\udfff])', // half of a surrogate pair
+    '(?<![\\ud800-\\udbff])[\\udc00-\\udfff]',
+  ].join('|'),
+);
 
 // JSON.stringify leaves DEL and the two separators as they are; a text line escapes them too.
 const unicodeEscape = (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`;

@@ -184,7 +184,8 @@ function checkUnclosed(pattern) {
   }
   if (trailingEscape) fixed = fixed.slice(0, -1);
   const message = opens.length
-    ? `its "${pattern[opens[0]]}" at column ${opens[0] + 1} is never closed, so it matches nothing: close it, or write ${quote(fixed)} for the literal character`
+    ? `its "${pattern[opens[0]]}" at column ${opens[0] + 1} is never closed, so it matches ` +
+      `nothing: close it, or write ${quote(fixed)} for the literal character`
     : `its last "\\" escapes nothing, so it matches nothing: write ${quote(fixed)}`;
   return { kind: 'unclosed', message, fixed };
 }
@@ -202,7 +203,9 @@ function checkBackslash(pattern) {
   for (const i of separators) fixed = `${fixed.slice(0, i)}/${fixed.slice(i + 1)}`;
   return {
     kind: 'backslash',
-    message: `"\\" escapes the next character in a pattern and separates no folders, so it matches nothing below its base folder: write ${quote(fixed)} ("/" separates on Windows too)`,
+    message:
+      '"\\" escapes the next character in a pattern and separates no folders, so it matches ' +
+      `nothing below its base folder: write ${quote(fixed)} ("/" separates on Windows too)`,
     fixed,
   };
 }
@@ -212,7 +215,9 @@ function checkEmptyBase(pattern) {
   const fixed = `./${pattern.slice(1)}`;
   return {
     kind: 'empty-base',
-    message: `its base folder (the part before its only "/") is empty, and walking it fails: write ${quote(fixed)} for the working folder`,
+    message:
+      'its base folder (the part before its only "/") is empty, and walking it fails: ' +
+      `write ${quote(fixed)} for the working folder`,
     fixed,
   };
 }
@@ -229,10 +234,13 @@ function checkRelative(pattern) {
   const fixed = pattern.startsWith('{') && leadingAlternatives(pattern)?.some(matchesFromDot)
     ? null
     : `./${pattern}`;
-  const instead = fixed === null ? 'begin each of its alternatives with "./"' : `write ${quote(fixed)}`;
+  const instead =
+    fixed === null ? 'begin each of its alternatives with "./"' : `write ${quote(fixed)}`;
   return {
     kind: 'relative',
-    message: `it is walked from "." and every path found there begins with "./", which it does not: ${instead}`,
+    message:
+      'it is walked from "." and every path found there begins with "./", which it does not: ' +
+      instead,
     fixed,
   };
 }
@@ -260,11 +268,14 @@ function checkNodeModules(pattern, cwd) {
   if (folders.length === 1) instead = `write ${quote(fixed)}`;
   else if (fixed) {
     const one = quote(`${head}${folders[0]}/${tail}`);
-    instead = `write ${quote(fixed)}, or one pattern per folder, as ${one}, which walks only that folder`;
+    instead =
+      `write ${quote(fixed)}, or one pattern per folder, as ${one}, which walks only that folder`;
   }
   return {
     kind: 'node-modules',
-    message: `its "**" goes through ${quote(nodeModules)}, so the sources of every dependency are read and may be compiled: ${instead}`,
+    message:
+      `its "**" goes through ${quote(nodeModules)}, so the sources of every dependency are ` +
+      `read and may be compiled: ${instead}`,
     fixed,
   };
 }
@@ -281,7 +292,9 @@ function checkAnyExtension(pattern, cwd) {
   const fixed = stem + alternatives(extensionsBelow(path.resolve(cwd, baseDir(pattern))));
   return {
     kind: 'any-extension',
-    message: `its last part takes any extension, so every .css, .json or other file below becomes an "Unknown file extension" finding: write ${quote(fixed)}`,
+    message:
+      'its last part takes any extension, so every .css, .json or other file below becomes ' +
+      `an "Unknown file extension" finding: write ${quote(fixed)}`,
     fixed,
   };
 }
@@ -294,7 +307,11 @@ function checkPattern(pattern, cwd) {
     return [{
       pattern,
       kind: 'negation',
-      message: `${quote(pattern)}: a leading "!" excludes nothing; the pattern is walked from a folder named ${quote(baseDir(pattern))} (and fails when there is none): patterns only select, so name the folders to compile instead, or write ${quote(`./${pattern}`)} for a folder whose name begins with "!"`,
+      message:
+        `${quote(pattern)}: a leading "!" excludes nothing; the pattern is walked from a ` +
+        `folder named ${quote(baseDir(pattern))} (and fails when there is none): patterns ` +
+        'only select, so name the folders to compile instead, or write ' +
+        `${quote(`./${pattern}`)} for a folder whose name begins with "!"`,
       suggestion: null,
     }];
   }

@@ -16,7 +16,11 @@ const prebuildsDir = path.join(packageDir, 'prebuilds');
 // target's build takes.
 const targets = [
   { name: 'linux-x64', file: 'linux-x64/node.napi.glibc.node' },
-  { name: 'linux-arm64', file: 'linux-arm64/node.napi.glibc.node', packages: 'linux_arm64_packages' },
+  {
+    name: 'linux-arm64',
+    file: 'linux-arm64/node.napi.glibc.node',
+    packages: 'linux_arm64_packages',
+  },
   { name: 'win32-x64', file: 'win32-x64/node.napi.node', packages: 'win32_x64_packages' },
   { name: 'wasm32', file: 'wasm32-wasi/vorn_translate_native.wasm', packages: 'wasm32_packages' },
 ];

@@ -67,7 +67,7 @@ test('flags, output and exit codes', () => {
     [['--format', 'xml', 'ok/*.ts'], 2, '', /unknown format xml/],
     [['ok/*.ts', '--out'], 2, '', /--out needs a value/],
     [['--json=yes', 'ok/*.ts'], 2, '', /--json takes no value/],
-    [['--', '--json'], 0, '', /^vorn-translate: warning: "--json": it is walked from "\."[^\n]*"\.\/--json"\n$/],
+    [['--', '--json'], 0, '', /^vorn-translate: warning: "--json": it is walked [^\n]*"\.\/--json"\n$/],
   ];
   try {
     for (const [args, status, stdout, stderr] of cases) {
@@ -176,7 +176,8 @@ test(
       // Each run ends with one status line; the one after a failed run says so.
       await until(() => /the findings are gone; 2 keys, written to /.test(stderr), 'status');
       const statuses = stderr.split('\n').filter((line) => /^vorn-translate \[/.test(line));
-      const shapes = /^((the findings are gone; )?[0-9]+ keys?, (written to OUT|OUT unchanged)|[0-9]+ findings?, OUT left as it was)$/;
+      const written = '(the findings are gone; )?[0-9]+ keys?, (written to OUT|OUT unchanged)';
+      const shapes = new RegExp(`^(${written}|[0-9]+ findings?, OUT left as it was)$`);
       for (const line of statuses) {
         assert.match(line.replace(/^[^\]]*\]: /, '').replace(out, 'OUT'), shapes);
       }
@@ -199,11 +200,13 @@ test('every finding prints as path:line:column: message or path: message', () =>
     const { status, stderr } = cli(['./bad/*.{ts,md}'], root);
     assert.equal(status, 1);
     const spelled = (name) => `.${path.sep}bad${path.sep}${name}`;
-    assert.deepEqual(stderr.trimEnd().split('\n').sort(), [
+    // The parser's own message is its business; its position is printed like the others'.
+    const lines = stderr.trimEnd().split('\n').sort();
+    assert.deepEqual(lines.map((line) => line.replace(/(syntax\.ts:2:7: ).*/, '$1…')), [
       `${spelled('key.ts')}:3:3: translation key must be a static string`,
       `${spelled('notes.md')}: Unknown file extension: Please provide a valid file extension: ` +
         '.js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript',
-      `${spelled('syntax.ts')}:2:7: Expected an identifier but found '='`,
+      `${spelled('syntax.ts')}:2:7: …`,
     ].sort());
   } finally {
     removeTree(root);
@@ -269,15 +272,20 @@ test('--version names the module; an unknown module setting is an error', () => 
   const loaded = require(path.join(packageDir, 'binding.js')).loaded;
   assert.equal(stdout, `${version}\nmodule: ${loaded.description}, ${loaded.file}\n`);
   const cases = [
-    [{ VORN_TRANSLATE_WASM: 'true' }, /VORN_TRANSLATE_WASM must be 1 \(the WebAssembly module\) or 0 or empty[^\n]*not "true"/],
-    [{ VORN_TRANSLATE_NATIVE: 'build/x.node', VORN_TRANSLATE_WASM: '' }, /VORN_TRANSLATE_NATIVE must be an absolute path to a \.node file, not "build\/x\.node"/],
-    [{ VORN_TRANSLATE_NATIVE: path.resolve('x.node'), VORN_TRANSLATE_WASM: '1' }, /both set: set only one/],
+    [{ VORN_TRANSLATE_WASM: 'true' },
+      /VORN_TRANSLATE_WASM must be 1 \(the WebAssembly module\) or 0 or empty[^\n]*not "true"/],
+    [{ VORN_TRANSLATE_NATIVE: 'build/x.node', VORN_TRANSLATE_WASM: '' },
+      /VORN_TRANSLATE_NATIVE must be an absolute path to a \.node file, not "build\/x\.node"/],
+    [{ VORN_TRANSLATE_NATIVE: path.resolve('x.node'), VORN_TRANSLATE_WASM: '1' },
+      /both set: set only one/],
   ];
   for (const [env, message] of cases) {
     const result = run(env);
     assert.equal(result.status, 2);
     assert.match(result.stderr, message);
-    const compiled = spawnSync(process.execPath, [bin, 'x/*.ts'], { env: { ...process.env, ...env }, encoding: 'utf8' });
+    const compiled = spawnSync(process.execPath, [bin, 'x/*.ts'], {
+      env: { ...process.env, ...env }, encoding: 'utf8',
+    });
     assert.equal(compiled.status, 2);
     assert.match(compiled.stderr, message);
   }

@@ -36,7 +36,8 @@ export function guideBlocks(markdown = readFileSync(guideFile, 'utf8')) {
     const end = lines.indexOf('```', i + 1);
     if (end < 0) throw new Error(`README.md:${i + 1}: a block that is never closed`);
     const text = `${lines.slice(i + 1, end).join('\n')}\n`;
-    blocks.push({ kind: kindOf(open[1], text), lang: open[1], file: open[2] ?? null, text, line: i + 1 });
+    const [, lang, file = null] = open;
+    blocks.push({ kind: kindOf(lang, text), lang, file, text, line: i + 1 });
     i = end;
   }
   return blocks;

@@ -56,7 +56,7 @@ function run(project, command) {
   const result = spawnSync('sh', ['-c', `${command} 2>&1`], {
     cwd: project,
     encoding: 'utf8',
-    env: { ...process.env, PATH: `${path.join(project, '.bin')}${path.delimiter}${process.env.PATH}` },
+    env: { ...process.env, PATH: [path.join(project, '.bin'), process.env.PATH].join(':') },
   });
   return { status: result.status, output: result.stdout };
 }
