@@ -336,6 +336,30 @@ Token Lexer::peek() {
   return token;
 }
 
+bool Lexer::next_may_be_word(std::string_view word) const {
+  const uint32_t size = static_cast<uint32_t>(source_.size());
+  uint32_t i = position_;
+  while (i < size &&
+         (source_[i] == ' ' || source_[i] == '\t' || source_[i] == '\n' || source_[i] == '\r')) {
+    ++i;
+  }
+  if (i >= size)
+    return false;
+  unsigned char c = static_cast<unsigned char>(source_[i]);
+  if (!is_identifier_byte(static_cast<char>(c))) {
+    // A punctuator surely starts another token; other bytes may begin trivia or a name.
+    bool punctuator = kStart[c] == Start::Single || kStart[c] == Start::Punctuator ||
+                      kStart[c] == Start::Quote || kStart[c] == Start::Backtick;
+    return !punctuator || c == '/' || (options_.html_comments && (c == '<' || c == '-'));
+  }
+  if (source_.compare(i, word.size(), word) != 0)
+    return false;
+  // A name goes on after the word with a letter, a digit, `$` or `_`; `\` and non-ASCII bytes
+  // leave the answer to the lexer.
+  i += static_cast<uint32_t>(word.size());
+  return i >= size || !is_identifier_byte(source_[i]);
+}
+
 LexerCheckpoint Lexer::checkpoint() const {
   return {current_,
           position_,

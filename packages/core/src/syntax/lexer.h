@@ -53,6 +53,9 @@ public:
 
   // The token after the current one, without moving.
   Token peek();
+  // False when the bytes after the current token show that the next token is not the plain
+  // word `word`; true when it is, or may be (after a comment, say: then peek() tells).
+  bool next_may_be_word(std::string_view word) const;
 
   // The current token is `/` or `/=`: scans it again as a regular expression literal. The body
   // is scanned (classes may hold `/`; no line terminators), not validated; the flags are

@@ -290,7 +290,8 @@ bool Parser::at_ts_declaration_start() {
   case K::Enum:
     return true;
   case K::Const:
-    return peek() == K::Enum;
+    // Asked at every `const` statement: the bytes rule most out without lexing ahead.
+    return lexer_.next_may_be_word("enum") && peek() == K::Enum;
   case K::Namespace:
   case K::Module:
     return next_is_module_name_on_same_line(*this);

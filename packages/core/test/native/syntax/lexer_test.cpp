@@ -675,6 +675,43 @@ TEST(Lexer, CheckpointRewindsTokensCommentsAndErrors) {
   EXPECT_EQ(lexer.comments().size(), 1u);
 }
 
+// The byte test that spares a lookahead: never false where the next token is the word.
+TEST(Lexer, NextMayBeWordIsFalseOnlyWhereTheBytesRuleTheWordOut) {
+  struct Case {
+    std::string_view source; // the first token is `a`
+    bool may_be;
+  } cases[] = {
+      {"a enum", true},
+      {"a\n\t  enum;", true},
+      {"a/* c */enum", true},
+      {"a // c\nenum", true},
+      {"a\venum", true},
+      {"a\xC2\xA0"
+       "enum",
+       true},
+      {"a \\u0065num", true},
+      {"a enum\\u0041", true},
+      {"a enum\xC3\xA9", true},
+      {"a enumX", false},
+      {"a enu", false},
+      {"a en", false},
+      {"a x", false},
+      {"a {", false},
+      {"a = enum", false},
+      {"a 'enum'", false},
+      {"a", false},
+      {"a 1enum", false},
+      {"a $enum", false},
+  };
+  for (const Case &c : cases) {
+    Arena arena;
+    std::vector<std::string> errors;
+    Lexer lexer(arena, c.source, errors);
+    lexer.next();
+    EXPECT_EQ(lexer.next_may_be_word("enum"), c.may_be) << c.source;
+  }
+}
+
 TEST(Lexer, SplitGreaterAndLess) {
   struct Case {
     std::string_view source;
