@@ -1,0 +1,110 @@
+// The application tree (bench/app-tree.mjs: 3,000+ real TS/TSX files in deep folders, each
+// naming the library) and ten copies of it: our compileSync against oxlint at one thread, at
+// two threads pinned to two cores and at all cores; discovery alone (patterns that select
+// nothing) against walk_floor, a minimal C walker; and the first call of a fresh process
+// against its second. Each row is a pair of processes that take turns with every other pair,
+// round after round; a row's figure is the median of its per-round ratios.
+//
+// Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--markdown FILE]
+// --cpus: the two processors of the pinned rows (taskset), by default the last two.
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { prepareAppTree } from './app-tree.mjs';
+import {
+  benchDir, buildModule, coreDir, ensurePeers, median, option, oxlintBin, printTable, timeProcess,
+} from './peers.mjs';
+
+const runs = Number(option('--runs', 9));
+const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
+const allThreads = os.availableParallelism();
+const cpus = option('--cpus', `${allThreads - 2},${allThreads - 1}`);
+
+// A setting: its thread count, and the processors it is pinned to, if any.
+const settings = [
+  { label: '1 thread', threads: 1 },
+  { label: `2 threads on CPUs ${cpus}`, threads: 2, cpus },
+  { label: `${allThreads} threads`, threads: allThreads },
+];
+const pinned = (setting, command, argv) =>
+  setting.cpus ? ['taskset', ['-c', setting.cpus, command, ...argv]] : [command, argv];
+
+// Times `calls` compileSync calls in one fresh process; prints their seconds.
+const childScript = `
+const [modulePath, calls, ...patterns] = process.argv.slice(1);
+const { compileSync } = require(modulePath);
+const seconds = [];
+let keys = -1;
+for (let i = 0; i < Number(calls); ++i) {
+  const start = process.hrtime.bigint();
+  try { keys = compileSync(patterns).translationKeys.length; } catch { keys = -1; }
+  seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
+}
+console.log(JSON.stringify({ seconds, keys }));
+`;
+
+function ours(modulePath, dir, setting, { calls = 1, extensions = ['ts', 'tsx'] } = {}) {
+  const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
+  const [command, argv] = pinned(setting, process.execPath,
+    ['-e', childScript, modulePath, String(calls), ...patterns]);
+  const { run } = timeProcess(command, argv, { VORN_TRANSLATE_NUM_THREADS: String(setting.threads) });
+  return JSON.parse(run.stdout.trim().split('\n').pop()).seconds;
+}
+
+function oxlint(dir, setting) {
+  const [command, argv] = pinned(setting, oxlintBin, [`--threads=${setting.threads}`, '-A', 'all',
+    '-D', 'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
+  const { run } = timeProcess(command, argv);
+  const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
+  if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
+  return Number(found[1]) / (found[2] === 'ms' ? 1000 : 1);
+}
+
+function walkFloor(binary, dir) {
+  const { run } = timeProcess(binary, [dir]);
+  return JSON.parse(run.stdout).seconds;
+}
+
+ensurePeers();
+const modulePath = buildModule(buildDir);
+const walkFloorBinary = path.join(buildDir, 'walk_floor');
+execFileSync('cc', ['-O2', '-o', walkFloorBinary, path.join(benchDir, 'walk_floor.c')]);
+const tree = prepareAppTree();
+
+// Each pair: `once` returns [ours, theirs] seconds of one round.
+const pairs = [];
+for (const [copy, dir] of [['tree', tree.app], ['ten copies', tree.app10]]) {
+  for (const setting of settings) {
+    pairs.push({ row: `compileSync / oxlint, ${copy}, ${setting.label}`, goal: 0.6,
+      once: () => [ours(modulePath, dir, setting), oxlint(dir, setting)] });
+  }
+  const all = settings[2];
+  pairs.push({ row: `discovery alone / walk_floor, ${copy}, ${all.label}`, goal: 1.1,
+    once: () => [ours(modulePath, dir, all, { extensions: ['nomatch'] })[0], walkFloor(walkFloorBinary, dir)] });
+}
+for (const setting of [settings[2], settings[1]]) {
+  pairs.push({ row: `first call / second call, tree, ${setting.label}`, goal: 1.1,
+    once: () => ours(modulePath, tree.app, setting, { calls: 2 }) });
+}
+
+const samples = pairs.map(() => []);
+for (let round = 0; round < runs; ++round) {
+  pairs.forEach((pair, i) => samples[i].push(pair.once().flat()));
+}
+
+const rows = pairs.map((pair, i) => {
+  const ratios = samples[i].map(([a, b]) => a / b);
+  const ratio = median(ratios);
+  return [pair.row, median(samples[i].map((s) => s[0])).toFixed(4),
+    median(samples[i].map((s) => s[1])).toFixed(4), ratio.toFixed(2),
+    `${Math.min(...ratios).toFixed(2)}–${Math.max(...ratios).toFixed(2)}`,
+    `${ratio <= pair.goal ? 'met' : 'not met'} (<= ${pair.goal})`];
+});
+const describe = (c) => `${c.files} files, ${c.dirs} folders, ${(c.bytes / 1e6).toFixed(1)} MB`;
+const head = `tree: ${describe(tree.one)}; ten copies: ${describe(tree.ten)}; ${os.cpus()[0]?.model ?? 'unknown CPU'}, ${allThreads} logical processors, Node ${process.version}; ${runs} rounds; ratio = median of the per-round ratios`;
+console.log(head);
+const table = printTable(['row', 'ours s', 'peer s', 'ratio', 'range', 'goal'], rows);
+const out = option('--markdown', null);
+if (out) writeFileSync(out, ['# Benchmark: the application tree', '', head, '', table, '',
+  'Command: `node packages/core/bench/app.mjs`', ''].join('\n'));
