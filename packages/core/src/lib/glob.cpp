@@ -57,7 +57,7 @@ public:
     }
     uint32_t match = add({Glob::Op::Match});
     glob_.start_ = emit(items, match);
-    keep_literal_prefix(items);
+    keep_literal_ends(items);
   }
 
 private:
@@ -235,16 +235,27 @@ private:
     return std::nullopt;
   }
 
-  // The leading bytes every match must begin with, kept inside the Glob so that most paths are
-  // turned down without touching the automaton. "/" there stands for either separator.
-  void keep_literal_prefix(const std::vector<Item> &items) {
-    for (const Item &item : items) {
-      bool separator = item.kind == Kind::Separator;
-      if (glob_.prefix_size_ == Glob::kPrefixCapacity ||
-          !(separator || (item.kind == Kind::Byte && item.byte != '/' && item.byte != '\\')))
-        break;
-      glob_.prefix_[glob_.prefix_size_++] = separator ? '/' : char(item.byte);
+  // Items that match one given byte, or either separator: the pattern's literal ends.
+  static bool is_literal(const Item &item) {
+    return item.kind == Kind::Separator ||
+           (item.kind == Kind::Byte && item.byte != '/' && item.byte != '\\');
+  }
+  static char literal_byte(const Item &item) {
+    return item.kind == Kind::Separator ? '/' : char(item.byte);
+  }
+
+  // Each literal item is one state whose `next` is the following item's, so the automaton
+  // resumes after the prefix by following as many of them.
+  void keep_literal_ends(const std::vector<Item> &items) {
+    uint32_t state = glob_.start_;
+    for (size_t i = 0; i < items.size() && is_literal(items[i]); ++i) {
+      glob_.prefix_ += literal_byte(items[i]);
+      state = glob_.states_[state].next;
     }
+    glob_.after_prefix_ = state;
+    for (size_t i = items.size(); i > 0 && is_literal(items[i - 1]); --i)
+      glob_.suffix_ += literal_byte(items[i - 1]);
+    std::reverse(glob_.suffix_.begin(), glob_.suffix_.end());
   }
 
   uint32_t add(Glob::State state) {
@@ -423,26 +434,38 @@ int32_t Glob::cached_step(int32_t from, uint8_t byte) {
   return to;
 }
 
+namespace {
+
+// Whether `path` holds `literal` at `at`, where "/" in `literal` stands for either separator.
+bool holds_literal(std::string_view path, size_t at, std::string_view literal) {
+  for (size_t i = 0; i < literal.size(); ++i) {
+    uint8_t byte = uint8_t(path[at + i]);
+    if (literal[i] == '/' ? !is_separator(byte) : byte != uint8_t(literal[i]))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool Glob::matches(std::string_view path) {
   if (matches_nothing_)
     return false;
-  if (path.size() < prefix_size_)
+  if (path.size() < std::max(prefix_.size(), suffix_.size()) ||
+      !holds_literal(path, path.size() - suffix_.size(), suffix_) ||
+      !holds_literal(path, 0, prefix_))
     return inverted_;
-  for (size_t i = 0; i < prefix_size_; ++i) {
-    bool same = prefix_[i] == '/' ? is_separator(uint8_t(path[i])) : path[i] == prefix_[i];
-    if (!same)
-      return inverted_;
-  }
+  std::string_view rest = path.substr(prefix_.size());
   if (cached_start_ == kUnknown) {
     next_generation();
     current_.clear();
-    add_closure(current_, start_);
+    add_closure(current_, after_prefix_);
     cached_start_ = cache(current_);
   }
   int32_t at = cached_start_;
-  for (char c : path) {
+  for (char c : rest) {
     if (at == kUnknown)
-      return matches_uncached(path);
+      return matches_uncached(rest);
     // No state left: nothing that follows can bring a match back.
     if (cached_[at].states.empty())
       return inverted_;
@@ -450,15 +473,16 @@ bool Glob::matches(std::string_view path) {
     at = to != kUnknown ? to : cached_step(at, uint8_t(c));
   }
   if (at == kUnknown)
-    return matches_uncached(path);
+    return matches_uncached(rest);
   return cached_[at].accepting != inverted_;
 }
 
-bool Glob::matches_uncached(std::string_view path) {
+// `rest`: the path after the literal prefix.
+bool Glob::matches_uncached(std::string_view rest) {
   next_generation();
   current_.clear();
-  add_closure(current_, start_);
-  for (char c : path) {
+  add_closure(current_, after_prefix_);
+  for (char c : rest) {
     if (current_.empty())
       break;
     next_generation();

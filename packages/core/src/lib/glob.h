@@ -53,9 +53,10 @@ private:
   std::vector<State> states_;
   std::vector<std::bitset<256>> classes_;
   uint32_t start_ = 0;
-  static constexpr size_t kPrefixCapacity = 48;
-  char prefix_[kPrefixCapacity] = {};
-  uint8_t prefix_size_ = 0;
+  // The bytes every match begins and ends with ("/" there stands for either separator), so
+  // that most paths are turned down without the automaton, which starts after the prefix.
+  std::string prefix_, suffix_;
+  uint32_t after_prefix_ = 0;
   bool inverted_ = false;
   bool matches_nothing_ = false;
   // Scratch for matching, kept to avoid allocating per path.
