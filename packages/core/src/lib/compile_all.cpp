@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <numeric>
 
 #include "compiler/compile_file.h"
 #include "lib/pool.h"
-#include "platform/file_status.h"
 #include "support/utf8.h"
 #if defined(__wasi__)
 #include "lib/wasi_helpers.h"
@@ -56,22 +54,6 @@ bool utf8_less(const std::string &a, const std::string &b) {
   return std::string_view(a) < std::string_view(b);
 }
 
-// The order in which the pool takes the files: the largest first, so that the last files
-// handed out are small and the threads finish together instead of waiting for one that drew a
-// large file near the end. The sizes are looked up on the pool, a stat per file. With one
-// thread there is nothing to balance: walk order.
-std::vector<size_t> compile_order(const std::vector<std::string> &paths, WorkerPool &pool) {
-  std::vector<size_t> order(paths.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  if (pool.size() < 2 || paths.size() <= pool.size())
-    return order;
-  std::vector<uint64_t> sizes(paths.size(), 0);
-  pool.run(paths.size(), [&](size_t i) { sizes[i] = platform::file_size(paths[i]).value_or(0); });
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
-  return order;
-}
-
 } // namespace
 
 Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) {
@@ -103,7 +85,6 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
   if (pool == nullptr)
     return Error{kGenericFailure, "could not start any worker thread"};
   std::vector<Slot> slots(paths.size());
-  std::vector<size_t> order = compile_order(paths, *pool);
 #if defined(__wasi__)
   std::optional<Error> failed = run_jobs_with_helpers(
       paths, [&](size_t i) { compile_into(paths[i], slots[i]); },
@@ -111,7 +92,9 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
   if (failed)
     return std::move(*failed);
 #else
-  pool->run(paths.size(), [&](size_t k) { compile_into(paths[order[k]], slots[order[k]]); });
+  // Files are handed out in walk order, one at a time: a thread that drew a large file takes
+  // fewer others, which keeps the threads' finishing times close without sorting by size.
+  pool->run(paths.size(), [&](size_t i) { compile_into(paths[i], slots[i]); });
 #endif
 
   std::vector<compiler::FileResult> results;

@@ -1,9 +1,8 @@
-// What stands at a path: the type of an entry without following links, whether a link leads to
-// a directory, and a file's size.
+// What stands at a path: the type of an entry without following links, and whether a link
+// leads to a directory.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace vorn::platform {
@@ -15,8 +14,5 @@ int entry_type(const std::string &path, EntryType &type);
 
 // Whether `path` is (or leads through links to) a directory; false when it cannot be found.
 bool leads_to_directory(const std::string &path);
-
-// The size of the file at `path` in bytes, following links; nullopt when it cannot be found.
-std::optional<uint64_t> file_size(const std::string &path);
 
 } // namespace vorn::platform

@@ -35,11 +35,4 @@ bool leads_to_directory(const std::string &path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<uint64_t> file_size(const std::string &path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0)
-    return std::nullopt;
-  return uint64_t(info.st_size);
-}
-
 } // namespace vorn::platform

@@ -41,11 +41,4 @@ bool leads_to_directory(const std::string &path) {
   return directory;
 }
 
-std::optional<uint64_t> file_size(const std::string &path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(system_path(path).c_str(), GetFileExInfoStandard, &data))
-    return std::nullopt;
-  return (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 } // namespace vorn::platform

@@ -131,12 +131,12 @@ TEST(CompileAll, CompilesEveryPathAndReportsEach) {
                 ".tsx for TypeScript");
 }
 
-// The pool takes large files first; the message still follows the order of the file list.
+// Whichever thread compiles which file, the message follows the order of the file list.
 TEST(CompileAll, ReportsInListOrderWhateverTheSizes) {
   const std::string root = test::make_temp_directory("vorn-compile-all");
   std::vector<std::string> paths;
   for (int i = 0; i < 40; ++i) {
-    // Rising sizes: the last file is the largest and is compiled first.
+    // Rising sizes: the threads finish the files in another order than the list's.
     std::string path = root + "/f" + std::to_string(i) + ".ts";
     std::ofstream(path) << "// @vorn-translate\n"
                         << std::string(size_t(i) * 1000, ' ') << "let = ;\n";
