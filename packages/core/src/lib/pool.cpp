@@ -108,13 +108,20 @@ WorkerPool *WorkerPool::get() {
   return pool;
 }
 
-WorkerPool::WorkerPool(size_t threads) : shared_(new Shared) {
-  for (size_t i = 0; i < threads; ++i) {
-    // A system that refuses more threads leaves a smaller pool, not a failed one.
-    if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::thread_main, this))
+// The caller starts one thread, which starts the others: a call that creates the pool pays for
+// one thread start, and the rest come up while it walks the directories.
+WorkerPool::WorkerPool(size_t threads) : threads_(threads), shared_(new Shared) {
+  if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::first_thread_main, this))
+    threads_ = 0;
+}
+
+void WorkerPool::first_thread_main(void *pool) {
+  // A system that refuses more threads leaves a smaller pool, not a failed one.
+  for (size_t i = 1; i < static_cast<WorkerPool *>(pool)->threads_; ++i) {
+    if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::thread_main, pool))
       break;
-    ++threads_;
   }
+  thread_main(pool);
 }
 
 void WorkerPool::thread_main(void *pool) {

@@ -20,7 +20,8 @@ size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t
 
 class WorkerPool {
 public:
-  // The pool, created by the first caller. Nullptr only if no thread could be started.
+  // The pool, created by the first caller; its threads start in the background. Nullptr only
+  // if no thread could be started.
   static WorkerPool *get();
 
   // Runs job(i) for every i in [0, count) on pool threads, handing out indices one at a time
@@ -28,6 +29,7 @@ public:
   // have run. `job` must not throw.
   void run(size_t count, const std::function<void(size_t)> &job);
 
+  // The threads asked for; fewer run if the system refused some.
   size_t size() const { return threads_; }
 
 private:
@@ -35,6 +37,7 @@ private:
   explicit WorkerPool(size_t threads);
   void work();
   static void thread_main(void *pool);
+  static void first_thread_main(void *pool);
 
   size_t threads_ = 0;
   struct Shared;
