@@ -16,7 +16,7 @@ export const appPackages = [
   '@blueprintjs/table@6.2.6', '@docusaurus/plugin-content-blog@3.10.2',
   '@docusaurus/plugin-content-docs@3.10.2', '@docusaurus/theme-classic@3.10.2',
   '@docusaurus/theme-common@3.10.2', '@docusaurus/theme-search-algolia@3.10.2',
-  '@effect/platform@0.97.2', '@react-spectrum/s2@1.7.1', '@reduxjs/toolkit@2.17.0',
+  '@react-spectrum/s2@1.7.1', '@reduxjs/toolkit@2.17.0',
   '@tanstack/react-router@1.172.1', '@tanstack/router-core@1.173.1', '@tiptap/core@3.35.4',
   '@tldraw/editor@5.1.1', '@tldraw/state@5.1.1', '@tldraw/state-react@5.1.1',
   '@tldraw/store@5.1.1', '@tldraw/tlschema@5.1.1', '@tldraw/utils@5.1.1',
