@@ -17,20 +17,18 @@ bool is_drive(const std::string &path) {
   return platform::kWindowsPaths && path.size() == 2 && path[1] == ':';
 }
 
-std::string join(const std::string &directory, std::string_view name) {
-  std::string path;
-  path.reserve(directory.size() + 1 + name.size());
-  path = directory;
+// Where the names below `directory` begin once it is in `path`: after a separator added to it,
+// unless it ends with one already or is a drive.
+size_t start_names(std::string &path) {
   if (!path.empty() && !platform::is_path_separator(path.back()) && !is_drive(path))
     path += platform::kPathSeparator;
-  path += name;
-  return path;
+  return path.size();
 }
 
 // One directory being listed: through its open listing, or, once the listing had to be closed
 // to stay within the limit, from the entries read ahead into memory.
 struct Frame {
-  std::string path;
+  size_t names_at; // where the names of its entries begin in the walk's path
   platform::Directory listing;
   std::vector<std::pair<std::string, std::optional<EntryType>>> rest;
   size_t next_rest = 0;
@@ -54,7 +52,8 @@ public:
     bool descend = type == EntryType::Directory ||
                    (type == EntryType::Symlink && platform::leads_to_directory(root));
     if (descend) {
-      if (auto error = open(root))
+      path_ = root;
+      if (auto error = open())
         return error;
     }
     return drain();
@@ -72,16 +71,18 @@ private:
         close_top();
         continue;
       }
-      std::string path = join(stack_.back().path, name);
+      // Every entry's path is made in the one buffer, over the previous sibling's name.
+      path_.resize(stack_.back().names_at);
+      path_ += name;
       if (!type) {
         EntryType looked_up;
-        if (int error = platform::entry_type(path, looked_up))
-          return WalkError{path, error};
+        if (int error = platform::entry_type(path_, looked_up))
+          return WalkError{path_, error};
         type = looked_up;
       }
-      visit_(path, *type);
+      visit_(path_, *type);
       if (*type == EntryType::Directory) {
-        if (auto error = open(path))
+        if (auto error = open())
           return error;
       }
     }
@@ -109,16 +110,17 @@ private:
     return std::nullopt;
   }
 
-  std::optional<WalkError> open(const std::string &path) {
+  // Opens the directory at path_ and lists it next.
+  std::optional<WalkError> open() {
     if (open_listings_ == kMaxOpenDirectories) {
       if (auto error = read_ahead_oldest())
         return error;
     }
     int error = 0;
-    platform::Directory listing = platform::open_directory(path, error);
+    platform::Directory listing = platform::open_directory(path_, error);
     if (listing == nullptr)
-      return WalkError{path, error};
-    stack_.push_back({path, std::move(listing), {}, 0});
+      return WalkError{path_, error};
+    stack_.push_back({start_names(path_), std::move(listing), {}, 0});
     ++open_listings_;
     return std::nullopt;
   }
@@ -150,6 +152,7 @@ private:
   }
 
   const WalkVisitor &visit_;
+  std::string path_;
   std::vector<Frame> stack_;
   size_t open_listings_ = 0;
 };
