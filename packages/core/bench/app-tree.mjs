@@ -82,6 +82,6 @@ export function prepareAppTree() {
     writeFileSync(stamp, want);
   }
   const one = census(app);
-  return { app, app10, one, ten: { files: one.files * copies, dirs: (one.dirs + 1) * copies,
+  return { root, app, app10, one, ten: { files: one.files * copies, dirs: (one.dirs + 1) * copies,
     bytes: one.bytes * copies } };
 }

@@ -3,7 +3,8 @@
 // two threads pinned to two cores and at all cores; discovery alone (patterns that select
 // nothing) against walk_floor, a minimal C walker; and the first call of a fresh process
 // against its second. Each row is a pair of processes that take turns with every other pair,
-// round after round; a row's figure is the median of its per-round ratios.
+// round after round; a row's figure is the median of its per-round ratios. Every tool runs in
+// the folder that holds the trees and is given the tree's name, as in a project's own folder.
 //
 // Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--markdown FILE]
 // --cpus: the two processors of the pinned rows (taskset), by default the last two.
@@ -48,21 +49,22 @@ function ours(modulePath, dir, setting, { calls = 1, extensions = ['ts', 'tsx'] 
   const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
   const [command, argv] = pinned(setting, process.execPath,
     ['-e', childScript, modulePath, String(calls), ...patterns]);
-  const { run } = timeProcess(command, argv, { VORN_TRANSLATE_NUM_THREADS: String(setting.threads) });
+  const { run } = timeProcess(command, argv, { VORN_TRANSLATE_NUM_THREADS: String(setting.threads) },
+    tree.root);
   return JSON.parse(run.stdout.trim().split('\n').pop()).seconds;
 }
 
 function oxlint(dir, setting) {
   const [command, argv] = pinned(setting, oxlintBin, [`--threads=${setting.threads}`, '-A', 'all',
     '-D', 'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
-  const { run } = timeProcess(command, argv);
+  const { run } = timeProcess(command, argv, {}, tree.root);
   const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
   if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
   return Number(found[1]) / (found[2] === 'ms' ? 1000 : 1);
 }
 
 function walkFloor(binary, dir) {
-  const { run } = timeProcess(binary, [dir]);
+  const { run } = timeProcess(binary, [dir], {}, tree.root);
   return JSON.parse(run.stdout).seconds;
 }
 
@@ -74,7 +76,7 @@ const tree = prepareAppTree();
 
 // Each pair: `once` returns [ours, theirs] seconds of one round.
 const pairs = [];
-for (const [copy, dir] of [['tree', tree.app], ['ten copies', tree.app10]]) {
+for (const [copy, dir] of [['tree', 'app'], ['ten copies', 'app10']]) {
   for (const setting of settings) {
     pairs.push({ row: `compileSync / oxlint, ${copy}, ${setting.label}`, goal: 0.6,
       once: () => [ours(modulePath, dir, setting), oxlint(dir, setting)] });
@@ -85,7 +87,7 @@ for (const [copy, dir] of [['tree', tree.app], ['ten copies', tree.app10]]) {
 }
 for (const setting of [settings[2], settings[1]]) {
   pairs.push({ row: `first call / second call, tree, ${setting.label}`, goal: 1.1,
-    once: () => ours(modulePath, tree.app, setting, { calls: 2 }) });
+    once: () => ours(modulePath, 'app', setting, { calls: 2 }) });
 }
 
 const samples = pairs.map(() => []);

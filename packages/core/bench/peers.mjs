@@ -104,10 +104,10 @@ const seconds = Number(process.hrtime.bigint() - start) / 1e9;
 console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
 `;
 
-export function timeProcess(command, argv, env) {
+export function timeProcess(command, argv, env, cwd = undefined) {
   const start = process.hrtime.bigint();
   const run = spawnSync(command, argv, { encoding: 'utf8', env: { ...process.env, ...env },
-    maxBuffer: 1 << 28 });
+    maxBuffer: 1 << 28, cwd });
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
   if (run.status !== 0 && !run.stdout) throw new Error(`${command} failed: ${run.stderr}`);
   return { run, wall };
