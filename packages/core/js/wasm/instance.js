@@ -1,6 +1,7 @@
 'use strict';
 // One instance of the WebAssembly module, with its own memory and Node-API context: the one
 // that runs a call (wasm.js) and each helper (helper.js) make theirs here.
+const fs = require('node:fs');
 const os = require('node:os');
 
 // Every thread that runs the module gets a stack as large as the native pool's: the parser
@@ -56,15 +57,60 @@ function newWasi(env) {
     returnOnExit: true });
 }
 
+// The entries of the directory at `where` (bytes; relative to `cwd`) for platform/wasi's
+// directory.cpp: for each, its type (0 file, 1 directory, 2 link, 3 other), the length of its
+// name and the name's bytes. Or, failed, the name of the error.
+function listDirectory(cwd, where) {
+  const absolute = where[0] === 0x2f ? where : Buffer.concat([Buffer.from(`${cwd}/`), where]);
+  let entries;
+  try {
+    entries = fs.readdirSync(absolute, { withFileTypes: true, encoding: 'buffer' });
+  } catch (error) {
+    return { failed: true, bytes: Buffer.from(String(error.code ?? 'EIO')) };
+  }
+  const bytes = Buffer.allocUnsafe(entries.reduce((sum, entry) => sum + 5 + entry.name.length, 0));
+  let at = 0;
+  for (const entry of entries) {
+    bytes[at] = entry.isFile() ? 0 : entry.isDirectory() ? 1 : entry.isSymbolicLink() ? 2 : 3;
+    bytes.writeUInt32LE(entry.name.length, at + 1);
+    entry.name.copy(bytes, at + 5);
+    at += 5 + entry.name.length;
+  }
+  return { failed: false, bytes };
+}
+
+// An answer that the module fetches in two calls, as it first makes room for it: give() keeps
+// it ({ failed, bytes }) and returns its length, take() copies it to the module's memory and
+// returns 0, or 1 when the bytes are a failure's text.
+function twoStepAnswer(state) {
+  let answer = null;
+  return {
+    give(value) {
+      answer = value;
+      return value.bytes.length;
+    },
+    take(destination) {
+      new Uint8Array(state.memory.buffer, destination, answer.bytes.length).set(answer.bytes);
+      const status = answer.failed ? 1 : 0;
+      answer = null;
+      return status;
+    },
+  };
+}
+
 // The state of an instance and its imports from the host. `state.fatal` is set once a failure
 // left the instance unusable (its stack and heap as they were when the call broke off).
 function hostOf(jobs) {
   const state = { memory: null, fatal: false, cwd: '' };
+  const listing = twoStepAnswer(state);
   const text = (pointer, length) =>
     Buffer.from(state.memory.buffer, pointer, length).toString('utf8');
   const host = {
     ...jobs(state),
     error_number: (name, length) => os.constants.errno[text(name, length)] ?? -1,
+    list_directory: (pointer, length) =>
+      listing.give(listDirectory(state.cwd, Buffer.from(state.memory.buffer, pointer, length))),
+    take_listing: (destination) => listing.take(destination),
     fail(reason, length) {
       state.fatal = true;
       throw moduleError('GenericFailure', text(reason, length));
@@ -149,5 +195,5 @@ function survives(binding, error) {
 
 module.exports = {
   kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, instantiateHelper, moduleError,
-  survives,
+  survives, twoStepAnswer,
 };

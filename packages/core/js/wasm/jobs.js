@@ -11,6 +11,7 @@
 const os = require('node:os');
 const path = require('node:path');
 const { MessageChannel, Worker, receiveMessageOnPort } = require('node:worker_threads');
+const { twoStepAnswer } = require('./instance.js');
 
 // How long the caller sleeps before it looks again at what it waits for, in case a wake-up was
 // missed; a file that takes longer is simply waited for.
@@ -130,7 +131,7 @@ let pool = null;
 // The imports through which the instance whose state is `state` shares its batches.
 function callerJobs(wasmModule) {
   return (state) => {
-    let answer = null;
+    const answer = twoStepAnswer(state);
     return {
       processors,
       start_jobs(pointer, length, threads) {
@@ -139,17 +140,11 @@ function callerJobs(wasmModule) {
       },
       next_job: () => pool.next(),
       finish_jobs() {
-        answer = pool.finish();
-        if (answer.error) answer.bytes = Buffer.from(answer.error.message, 'utf8');
-        else answer.bytes = answer.records;
-        return answer.bytes.length;
+        const { error, records } = pool.finish();
+        return answer.give(error ? { failed: true, bytes: Buffer.from(error.message, 'utf8') }
+          : { failed: false, bytes: records });
       },
-      take_answer(destination) {
-        new Uint8Array(state.memory.buffer, destination, answer.bytes.length).set(answer.bytes);
-        const status = answer.error ? 1 : 0;
-        answer = null;
-        return status;
-      },
+      take_answer: (destination) => answer.take(destination),
     };
   };
 }

@@ -96,6 +96,14 @@ int host_error_number(int wasi_error) {
   return number > 0 ? number : wasi_error;
 }
 
+int wasi_error_named(std::string_view name) {
+  for (const ErrorName &entry : kErrorNames) {
+    if (entry.name == name)
+      return entry.wasi;
+  }
+  return EIO;
+}
+
 void fail(std::string_view reason) {
   vorn_host_fail(reason.data(), reason.size());
   __builtin_trap();
