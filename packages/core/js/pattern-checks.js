@@ -143,6 +143,20 @@ function hasSourceFile(dir) {
   return found;
 }
 
+// Whether `dir` holds a file that the last part of `tail` would take: one of the extensions of
+// a "*.ts" or "*.{ts,tsx}", else any source file.
+function hasSourceFileHere(dir, tail) {
+  const last = /\*\.(?:\{([\w,]+)\}|(\w+))$/.exec(tail);
+  const extensions = last ? (last[1] ?? last[2]).split(',') : sourceExtensions;
+  try {
+    return fs
+      .readdirSync(dir, { withFileTypes: true })
+      .some((e) => e.isFile() && extensions.includes(extensionOf(e.name)));
+  } catch {
+    return false;
+  }
+}
+
 // The folders of `dir` that hold source files, node_modules and hidden ones left out.
 function sourceFolders(dir) {
   let entries;
@@ -270,6 +284,12 @@ function checkNodeModules(pattern, cwd) {
     const one = quote(`${head}${folders[0]}/${tail}`);
     instead =
       `write ${quote(fixed)}, or one pattern per folder, as ${one}, which walks only that folder`;
+  }
+  // The files directly in the base directory, which the folders leave out, have a pattern of
+  // their own.
+  const top = tail.startsWith('**/') ? `${head}${tail.slice(3)}` : null;
+  if (fixed && top && hasSourceFileHere(dir, tail)) {
+    instead += `, and ${quote(top)} for the files directly in ${quote(base)}`;
   }
   return {
     kind: 'node-modules',

@@ -63,6 +63,10 @@ test('each warning kind, with a suggestion that selects what was meant', () => {
   try {
     const patterns = cases.flatMap(([pattern, , suggestion]) => [pattern, suggestion]);
     const keys = keysOf(root, patterns);
+    // The files directly in the base folder are named beside the folders.
+    const [top] = checkPatterns(['./**/*.tsx'], { cwd: root });
+    assert.match(top.message, /, and "\.\/\*\.tsx" for the files directly in "\."$/);
+    assert.doesNotMatch(checkPatterns(['./**/*.jsx'], { cwd: root })[0].message, /directly/);
     cases.forEach(([pattern, kinds, suggestion, before, after], i) => {
       const warnings = checkPatterns([pattern], { cwd: root });
       assert.deepEqual(warnings.map((w) => w.kind), kinds, pattern);
