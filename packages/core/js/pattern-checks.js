@@ -99,11 +99,12 @@ function matchesFromDot(pattern) {
 }
 
 // Reads the tree below `dir` (skipping node_modules and hidden folders) within a budget of
-// entries; calls `visit(entry, parent)` for each. Unreadable folders are passed over.
-function visitTree(dir, visit) {
-  let budget = entryBudget;
+// entries, which several walks may share; calls `visit(entry, parent)` for each, until it
+// returns false. Unreadable folders are passed over. Returns whether the walk was whole.
+function visitTree(dir, visit, budget = { left: entryBudget }) {
   const pending = [dir];
-  while (pending.length && budget > 0) {
+  while (pending.length) {
+    if (budget.left <= 0) return false;
     const current = pending.pop();
     let entries;
     try {
@@ -112,13 +113,14 @@ function visitTree(dir, visit) {
       continue;
     }
     for (const entry of entries) {
-      if (--budget < 0) break;
-      if (visit(entry, current) === false) return;
+      if (--budget.left < 0) return false;
+      if (visit(entry, current) === false) return true;
       if (entry.isDirectory() && entry.name !== 'node_modules' && !entry.name.startsWith('.')) {
         pending.push(path.join(current, entry.name));
       }
     }
   }
+  return true;
 }
 
 const extensionOf = (name) => name.slice(name.lastIndexOf('.') + 1);
@@ -134,13 +136,15 @@ function extensionsBelow(dir) {
   return sourceExtensions.filter((e) => commonExtensions.includes(e) || found.has(e));
 }
 
-function hasSourceFile(dir) {
+// Whether `dir` holds a source file somewhere below; also true when the budget ran out before
+// the answer, since leaving a folder out of a suggestion would lose its keys.
+function hasSourceFile(dir, budget) {
   let found = false;
-  visitTree(dir, (entry) => {
+  const whole = visitTree(dir, (entry) => {
     found = entry.isFile() && sourceExtensions.includes(extensionOf(entry.name));
     return !found;
-  });
-  return found;
+  }, budget);
+  return found || !whole;
 }
 
 // Whether `dir` holds a file that the last part of `tail` would take: one of the extensions of
@@ -165,11 +169,12 @@ function sourceFolders(dir) {
   } catch {
     return [];
   }
+  const budget = { left: entryBudget };
   return entries
     .filter((e) => e.isDirectory() && e.name !== 'node_modules' && !e.name.startsWith('.'))
     .map((e) => e.name)
-    .filter((name) => hasSourceFile(path.join(dir, name)))
-    .sort();
+    .sort()
+    .filter((name) => hasSourceFile(path.join(dir, name), budget));
 }
 
 const escapeName = (name) => name.replace(/[*?[\]{}!,\\]/g, '\\$&');

@@ -199,7 +199,8 @@ test('every finding prints as path:line:column: message or path: message', () =>
   try {
     const { status, stderr } = cli(['./bad/*.{ts,md}'], root);
     assert.equal(status, 1);
-    const spelled = (name) => `.${path.sep}bad${path.sep}${name}`;
+    // The base folder as the pattern spells it, then the system's separator.
+    const spelled = (name) => `./bad${path.sep}${name}`;
     // The parser's own message is its business; its position is printed like the others'.
     const lines = stderr.trimEnd().split('\n').sort();
     assert.deepEqual(lines.map((line) => line.replace(/(syntax\.ts:2:7: ).*/, '$1…')), [
