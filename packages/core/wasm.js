@@ -48,7 +48,7 @@ function compileIn(binding, patterns, cwd) {
 // The thread's side: one call at a time, each answered on the port, then the caller woken.
 // `setting`: the pool's size as the environment gave it at the first call, kept for the process.
 function serve({ port, signal, file }) {
-  const { abandonJobs, callerJobs } = require('./js/wasm/jobs.js');
+  const { abandonJobs, callerJobs, startHelpers } = require('./js/wasm/jobs.js');
   let wasmModule = null;
   let binding = null;
   let env = null;
@@ -57,7 +57,10 @@ function serve({ port, signal, file }) {
     try {
       wasmModule ??= new WebAssembly.Module(fs.readFileSync(file));
       env ??= setting === undefined ? {} : { [kThreadsSetting]: setting };
-      binding ??= instantiate(wasmModule, { env, jobs: callerJobs(wasmModule) });
+      if (!binding) {
+        binding = instantiate(wasmModule, { env, jobs: callerJobs(wasmModule) });
+        startHelpers(binding, wasmModule);
+      }
       answer = { keys: compileIn(binding, patterns, cwd).translationKeys };
     } catch (error) {
       abandonJobs();

@@ -5,9 +5,11 @@
 // Native: a Release build of this tree (build/bench, as compile.mjs builds it); WebAssembly:
 // tools/wasm32/build.sh's module through wasm.js.
 //
-// Trees: `marker`, compile.mjs's corpus with the library's name appended to every file (1,277
-// real TS/TSX files, 33 MB, a few very large), and `app`, a generated application of 3,400 TS/TSX
-// files (components, hooks and helpers, 1.2 kB on average) that all use the library.
+// Trees: `app`, the application tree of app-tree.mjs (real TS/TSX sources in an application's
+// folders, the library's name in every file); `marker`, compile.mjs's corpus with the library's
+// name appended to every file (1,277 files, 33 MB, a few very large); and `small`, a generated
+// application of 3,400 TS/TSX files (components, hooks and helpers, 1.2 kB on average) that all
+// use the library, where the walk and the merge weigh most.
 //
 // Usage: node bench/wasm.mjs [--runs N] [--calls N] [--samples]
 import { execFileSync } from 'node:child_process';
@@ -15,6 +17,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node
 import os from 'node:os';
 import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
+import { prepareAppTree } from './app-tree.mjs';
 import {
   buildModule, cacheDir, coreDir, measureInTurns, option, prepareCorpus, printTable, timeProcess,
 } from './peers.mjs';
@@ -130,8 +133,8 @@ export const enum Level { Low = ${i}, High = ${i + 1} }
   return files;
 }
 
-function prepareApp(count = 3400) {
-  const root = path.join(cacheDir, 'app');
+function prepareSmallApp(count = 3400) {
+  const root = path.join(cacheDir, 'small-app');
   const stamp = path.join(root, 'stamp.json');
   const files = appFiles(count);
   const want = JSON.stringify({ count, bytes: Object.values(files).join('').length });
@@ -177,10 +180,12 @@ execFileSync('bash', [path.join(coreDir, 'tools', 'wasm32', 'build.sh')],
   { stdio: ['ignore', 'ignore', 'inherit'] });
 const wasm = path.join(coreDir, 'wasm.js');
 const corpus = prepareCorpus();
-const app = prepareApp();
+const app = prepareAppTree();
+const small = prepareSmallApp();
 const trees = [
+  { copy: 'app', dir: app.app, count: app.one.files, bytes: app.one.bytes },
   { copy: 'marker', dir: path.join(corpus.root, 'marker'), count: corpus.count, bytes: corpus.markerBytes },
-  { copy: 'app', dir: app.root, count: app.count, bytes: app.bytes },
+  { copy: 'small', dir: small.root, count: small.count, bytes: small.bytes },
 ];
 
 const planned = [];

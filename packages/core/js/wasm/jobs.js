@@ -128,6 +128,13 @@ class HelperPool {
 // The process's pool, made by the first batch that needs one.
 let pool = null;
 
+// Starts the pool, if the calling instance has helpers, so that they boot while its first call
+// walks.
+function startHelpers(binding, wasmModule) {
+  const threads = binding.exports.vorn_pool_threads();
+  if (threads > 1) pool ??= new HelperPool(threads - 1, wasmModule);
+}
+
 // The imports through which the instance whose state is `state` shares its batches.
 function callerJobs(wasmModule) {
   return (state) => {
@@ -154,4 +161,4 @@ function abandonJobs() {
   pool?.abandon();
 }
 
-module.exports = { HelperPool, abandonJobs, callerJobs };
+module.exports = { HelperPool, abandonJobs, callerJobs, startHelpers };

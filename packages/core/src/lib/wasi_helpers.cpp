@@ -119,6 +119,11 @@ run_jobs_with_helpers(const std::vector<std::string> &paths,
 
 extern "C" {
 
+// The pool's size, for the host to start the helpers before the first call walks.
+__attribute__((export_name("vorn_pool_threads"))) uint32_t vorn_pool_threads() {
+  return uint32_t(vorn::lib::pool_threads());
+}
+
 // A helper's job: compiles the file at [path, path + length) and returns its FileResult as a
 // record's body after the record's length, valid until the next call.
 __attribute__((export_name("vorn_compile_file"))) const char *vorn_compile_file(const char *path,
