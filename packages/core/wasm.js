@@ -52,6 +52,13 @@ function serve({ port, signal, file }) {
   let wasmModule = null;
   let binding = null;
   let env = null;
+  // A thread that ends by an exception outside a call's own, or by process.exit, says so and
+  // wakes its caller, who then finds no answer.
+  process.on('exit', () => {
+    Atomics.store(signal, 1, 1);
+    Atomics.store(signal, 0, 1);
+    Atomics.notify(signal, 0);
+  });
   port.on('message', ({ patterns, cwd, setting }) => {
     let answer;
     try {
@@ -78,26 +85,35 @@ let file = null;
 let thread = null;
 let localBinding = null;
 
+// signal[0]: 1 once the answer is there; signal[1]: 1 once the thread ended.
 function startThread() {
-  const signal = new Int32Array(new SharedArrayBuffer(4));
+  const signal = new Int32Array(new SharedArrayBuffer(8));
   const { port1, port2 } = new MessageChannel();
   const worker = new Worker(__filename, {
     workerData: { [kThreadMarker]: true, port: port2, signal, file },
     transferList: [port2],
     resourceLimits: { stackSizeMb: kThreadStackMb },
   });
-  // Neither keeps the process alive; the thread ends with it.
+  // Neither keeps the process alive; the thread ends with it. Should it end by an error of its
+  // own, the call in flight fails with "its thread stopped" and the next call starts another:
+  // the error is not the process's to end with.
+  worker.on('error', () => {});
   worker.unref();
   port1.unref();
   return { port: port1, signal };
 }
 
 function callThread(patterns, cwd) {
-  thread ??= startThread();
+  if (!thread || Atomics.load(thread.signal, 1) === 1) thread = startThread();
   Atomics.store(thread.signal, 0, 0);
   thread.port.postMessage({ patterns, cwd, setting: process.env[kThreadsSetting] });
   while (Atomics.load(thread.signal, 0) === 0) Atomics.wait(thread.signal, 0, 0);
-  const { keys, error } = receiveMessageOnPort(thread.port).message;
+  const received = receiveMessageOnPort(thread.port);
+  if (!received) {
+    thread = null;
+    throw moduleError('GenericFailure', 'internal error in the WebAssembly module: its thread stopped');
+  }
+  const { keys, error } = received.message;
   if (error) throw moduleError(error.code, error.message);
   return { translationKeys: keys };
 }

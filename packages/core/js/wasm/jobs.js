@@ -25,7 +25,8 @@ function processors() {
 class HelperPool {
   // size: the number of helpers; file: the script each helper runs (js/wasm/helper.js).
   constructor(size, wasmModule, file = path.join(__dirname, 'helper.js')) {
-    this.events = new Int32Array(new SharedArrayBuffer(4));
+    // [0]: bumped at every answer and every stopped helper; [1]: 1 once the supervisor ended.
+    this.events = new Int32Array(new SharedArrayBuffer(8));
     this.ports = [];
     const helperPorts = [];
     for (let slot = 0; slot < size; ++slot) {
@@ -41,7 +42,9 @@ class HelperPool {
       workerData: { ports: helperPorts, port: port2, events: this.events, wasmModule, file },
       transferList: [...helperPorts, port2],
     });
-    // The pool keeps no process alive: its threads end with the process.
+    // The pool keeps no process alive: its threads end with the process. Should the supervisor
+    // end by an error, gone() says so, and the next batch starts another pool.
+    this.supervisor.on('error', () => {});
     this.supervisor.unref();
     this.batchId = 0;
     this.batch = null;
@@ -85,10 +88,20 @@ class HelperPool {
       const seen = Atomics.load(this.events, 0);
       for (const slot of batch.pending) this.takeAnswers(slot);
       this.takeNotices(batch.pending);
+      if (this.gone() && batch.pending.size > 0) {
+        batch.error ??= { code: 'GenericFailure',
+          message: 'internal error in the WebAssembly module: its helper threads stopped' };
+        break;
+      }
       if (batch.pending.size > 0) Atomics.wait(this.events, 0, seen, kRecheckMs);
     }
     this.batch = null;
     return batch.error ? { error: batch.error } : { records: Buffer.concat(batch.records) };
+  }
+
+  // Whether the supervisor, and with it every helper, ended.
+  gone() {
+    return Atomics.load(this.events, 1) === 1;
   }
 
   // Stops a batch that its caller gave up (a fatal failure of the caller's instance): no
@@ -142,7 +155,7 @@ function callerJobs(wasmModule) {
     return {
       processors,
       start_jobs(pointer, length, threads) {
-        pool ??= new HelperPool(threads - 1, wasmModule);
+        if (!pool || pool.gone()) pool = new HelperPool(threads - 1, wasmModule);
         return pool.start(new Uint8Array(state.memory.buffer, pointer, length), state.cwd);
       },
       next_job: () => pool.next(),

@@ -13,11 +13,19 @@ function wake() {
 }
 
 function start(slot, port) {
-  const helper = new Worker(file, {
-    workerData: { port, events, wasmModule },
-    transferList: [port],
-    resourceLimits: { stackSizeMb: kThreadStackMb },
-  });
+  let helper;
+  try {
+    helper = new Worker(file, {
+      workerData: { port, events, wasmModule },
+      transferList: [port],
+      resourceLimits: { stackSizeMb: kThreadStackMb },
+    });
+  } catch (error) {
+    // A system that refuses another thread leaves a smaller pool, not a failed one.
+    callerPort.postMessage({ slot, reason: String(error?.message ?? error), port: null });
+    wake();
+    return;
+  }
   let online = false;
   let reason = null;
   helper.on('online', () => { online = true; });
@@ -35,5 +43,11 @@ function start(slot, port) {
     wake();
   });
 }
+
+// Should this thread end, its helpers end with it: the pool is then gone, which its word 1 says.
+process.on('exit', () => {
+  Atomics.store(events, 1, 1);
+  wake();
+});
 
 ports.forEach((port, slot) => start(slot, port));
