@@ -78,6 +78,14 @@ ReadBuffer::~ReadBuffer() {
   delete[] data_;
 }
 
+void warm_read_buffer(size_t capacity) {
+  capacity = std::min(capacity, ReadBuffer::kKeptReadBuffer);
+  if (kept_block.capacity >= capacity)
+    return;
+  ReadBuffer buffer = ReadBuffer::with_capacity(capacity);
+  std::memset(buffer.data(), 0, capacity);
+}
+
 std::variant<Source, ReadError> read_source(const std::string &path, std::string_view needle,
                                             uint64_t limit) {
   // The walk saw a regular file, but something else may stand there by now: the open does not

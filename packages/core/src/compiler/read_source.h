@@ -41,6 +41,10 @@ private:
   size_t capacity_ = 0;
 };
 
+// Gives this thread a kept block of `capacity` bytes (at most kKeptReadBuffer) with its pages
+// touched, unless it keeps one as large already.
+void warm_read_buffer(size_t capacity);
+
 struct Source {
   // The whole file, exactly as read; empty when `too_large`.
   ReadBuffer bytes;

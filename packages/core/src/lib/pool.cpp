@@ -15,6 +15,7 @@
 #include <thread>
 #endif
 
+#include "compiler/read_source.h"
 #include "platform/thread.h"
 #include "support/arena.h"
 
@@ -78,6 +79,9 @@ constexpr size_t kWorkerStackBytes = size_t(kAddressSanitizer ? 256 : 64) << 20;
 // whose arena needs more goes on with blocks from the system allocator. AddressSanitizer
 // builds keep to the allocator, which lets them see a use of an arena after its release.
 constexpr size_t kArenaReserveBytes = size_t(64) << 20;
+// What each new worker maps ahead of its first files: arena and read buffer of most files.
+constexpr size_t kWarmArenaBytes = size_t(256) << 10;
+constexpr size_t kWarmReadBytes = size_t(64) << 10;
 
 struct WorkerPool::Batch {
   const std::function<void(size_t)> *job;
@@ -126,8 +130,11 @@ void WorkerPool::first_thread_main(void *pool) {
 
 void WorkerPool::thread_main(void *pool) {
   // Without the reserve, arenas use the system allocator: slower to start, not wrong.
-  if (!kAddressSanitizer)
-    reserve_arena_memory(kArenaReserveBytes);
+  if (!kAddressSanitizer && reserve_arena_memory(kArenaReserveBytes))
+    warm_arena_memory(kWarmArenaBytes);
+  // The first call's threads start while it walks: the memory that most files need is mapped
+  // then, instead of page by page under the first files, which a later call does not pay.
+  compiler::warm_read_buffer(kWarmReadBytes);
   static_cast<WorkerPool *>(pool)->work();
 }
 

@@ -67,6 +67,17 @@ bool reserve_arena_memory(size_t bytes) {
   return true;
 }
 
+void warm_arena_memory(size_t bytes) {
+  ArenaReserve& reserve = thread_reserve;
+  bytes = std::min({bytes, reserve.size, kKeptResident});
+  if (reserve.base == nullptr || bytes <= reserve.committed) return;
+  if (!platform::commit_pages(reserve.base + reserve.committed, bytes - reserve.committed)) return;
+  constexpr size_t kPage = 4096;
+  for (size_t at = reserve.committed; at < bytes; at += kPage)
+    static_cast<volatile char*>(reserve.base)[at] = 0;
+  reserve.committed = bytes;
+}
+
 Arena::~Arena() {
   while (head_ != nullptr) {
     Block* previous = head_->previous;

@@ -21,6 +21,11 @@ namespace vorn {
 // that holds up the page faults of every other thread. False if the space could not be mapped.
 bool reserve_arena_memory(size_t bytes);
 
+// Touches the first `bytes` of this thread's reserve (at most what it keeps resident), so that
+// the arenas of its first files find their pages mapped instead of faulting them in one at a
+// time while they parse.
+void warm_arena_memory(size_t bytes);
+
 struct ArenaReserve;
 
 class Arena {
