@@ -67,8 +67,9 @@ function scan(pattern) {
 
 const startsWithGlobstar = (pattern) => /^\*\*(\/|$)/.test(pattern);
 
-// The alternatives of the group that opens the pattern, each followed by the rest of the
-// pattern; null when the pattern does not start with a closed group.
+// The alternatives of the group that opens the pattern, each followed by the start of the rest
+// of the pattern (enough to tell "./" and "**/", since a group inside an alternative closes
+// there); null when the pattern does not start with a closed group.
 function leadingAlternatives(pattern) {
   const alternatives = [];
   let depth = 0;
@@ -83,7 +84,7 @@ function leadingAlternatives(pattern) {
       start = i + 1;
     } else if (c === '}' && --depth === 0) {
       alternatives.push(pattern.slice(start, i));
-      const rest = pattern.slice(i + 1);
+      const rest = pattern.slice(i + 1, i + 4);
       return alternatives.map((alternative) => alternative + rest);
     }
   }
@@ -91,11 +92,12 @@ function leadingAlternatives(pattern) {
 }
 
 // Whether a pattern walked from "." can match the "./" that begins every path found there.
-function matchesFromDot(pattern) {
+// Groups nested deeper than the matcher's ten match nothing.
+function matchesFromDot(pattern, depth = 0) {
   if (pattern.startsWith('./') || startsWithGlobstar(pattern)) return true;
-  if (!pattern.startsWith('{')) return false;
+  if (!pattern.startsWith('{') || depth >= 10) return false;
   const alternatives = leadingAlternatives(pattern);
-  return alternatives !== null && alternatives.every(matchesFromDot);
+  return alternatives !== null && alternatives.every((a) => matchesFromDot(a, depth + 1));
 }
 
 // Reads the tree below `dir` (skipping node_modules and hidden folders) within a budget of
@@ -194,13 +196,10 @@ function isDirectory(file) {
 
 function checkUnclosed(pattern) {
   const { openClass, openGroups, trailingEscape } = scan(pattern);
-  const opens = openClass >= 0 ? [openClass] : [];
-  opens.push(...openGroups);
+  const opens = (openClass >= 0 ? [openClass] : []).concat(openGroups);
   if (!opens.length && !trailingEscape) return null;
-  let fixed = pattern;
-  for (const index of opens.sort((a, b) => b - a)) {
-    fixed = `${fixed.slice(0, index)}\\${fixed.slice(index)}`;
-  }
+  const escaped = new Set(opens);
+  let fixed = pattern.split('').map((c, i) => (escaped.has(i) ? `\\${c}` : c)).join('');
   if (trailingEscape) fixed = fixed.slice(0, -1);
   const message = opens.length
     ? `its "${pattern[opens[0]]}" at column ${opens[0] + 1} is never closed, so it matches ` +
@@ -218,8 +217,8 @@ function checkBackslash(pattern) {
     (i) => !special.has(pattern[i + 1]) || (noSlash && i > 0 && pattern[i + 1] !== '\\'),
   );
   if (!separators.length) return null;
-  let fixed = pattern;
-  for (const i of separators) fixed = `${fixed.slice(0, i)}/${fixed.slice(i + 1)}`;
+  const slashes = new Set(separators);
+  const fixed = pattern.split('').map((c, i) => (slashes.has(i) ? '/' : c)).join('');
   return {
     kind: 'backslash',
     message:

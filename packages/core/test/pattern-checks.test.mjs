@@ -129,6 +129,17 @@ test('no warning for a pattern that selects what it says', () => {
 });
 
 test('checkPatterns takes any value and never throws for strings', () => {
+  // Long and deeply nested patterns are read in one pass each.
+  const long = 200000;
+  const hostile = [
+    '{'.repeat(long) + '}'.repeat(long),
+    `{${'a,'.repeat(long)}./b}/x`,
+    'a\\b'.repeat(long),
+    '{'.repeat(long),
+    '['.repeat(long),
+    '\\'.repeat(long + 1),
+  ];
+  for (const pattern of hostile) assert.ok(Array.isArray(checkPatterns([pattern])));
   assert.deepEqual(checkPatterns(undefined), []);
   assert.deepEqual(checkPatterns(['./a.ts', 1, null]), []);
   const many = checkPatterns(['*.ts', 'src\\x.ts', '', '{', '['], { cwd: '/nonexistent' });
