@@ -13,6 +13,11 @@ const path = require('node:path');
 const { MessageChannel, Worker, receiveMessageOnPort } = require('node:worker_threads');
 const { twoStepAnswer } = require('./instance.js');
 
+// The most instances a pool has, the calling one included, whatever the setting asks: each is a
+// worker thread with a JavaScript engine and a memory of its own (some 15 MB at rest), where a
+// native thread costs next to nothing, and no machine that runs this module has more cores.
+const kMaxInstances = 64;
+
 // How long the caller sleeps before it looks again at what it waits for, in case a wake-up was
 // missed; a file that takes longer is simply waited for.
 const kRecheckMs = 1000;
@@ -145,7 +150,11 @@ let pool = null;
 // walks.
 function startHelpers(binding, wasmModule) {
   const threads = binding.exports.vorn_pool_threads();
-  if (threads > 1) pool ??= new HelperPool(threads - 1, wasmModule);
+  if (threads > 1) pool ??= newPool(threads, wasmModule);
+}
+
+function newPool(threads, wasmModule) {
+  return new HelperPool(Math.min(threads, kMaxInstances) - 1, wasmModule);
 }
 
 // The imports through which the instance whose state is `state` shares its batches.
@@ -155,7 +164,7 @@ function callerJobs(wasmModule) {
     return {
       processors,
       start_jobs(pointer, length, threads) {
-        if (!pool || pool.gone()) pool = new HelperPool(threads - 1, wasmModule);
+        if (!pool || pool.gone()) pool = newPool(threads, wasmModule);
         return pool.start(new Uint8Array(state.memory.buffer, pointer, length), state.cwd);
       },
       next_job: () => pool.next(),
