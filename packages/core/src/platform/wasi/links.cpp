@@ -1,17 +1,14 @@
 // Node 18's WASI resolves the relative target of a link against its preopened directory (here
 // the host's root) instead of the link's own directory, so `base -> ../src` would lead
-// elsewhere. The calls that follow a link at the end of a path (stat, and opening a directory)
-// get the link's target resolved here first; a link inside a path is the host's to follow, and
-// it does so correctly. The linker sends the module's stat and open here (--wrap).
-#include <fcntl.h>
+// elsewhere. stat, which follows a link at the end of a path, gets the link's target resolved
+// here first; a link inside a path is the host's to follow, and it does so correctly. The linker sends the module's stat here (--wrap); directories are listed
+// by the host's own file system (directory.cpp), which follows links as the system does.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <string>
 
 extern "C" int __real_stat(const char *path, struct stat *info);
-extern "C" int __real_open(const char *path, int flags, ...);
 
 namespace {
 
@@ -37,19 +34,4 @@ std::string without_final_links(const char *path) {
 
 extern "C" int __wrap_stat(const char *path, struct stat *info) {
   return __real_stat(without_final_links(path).c_str(), info);
-}
-
-extern "C" int __wrap_open(const char *path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & O_CREAT) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  // Files are opened only once the walk saw them as files, not links: only directories pay
-  // for the look.
-  if (!(flags & O_DIRECTORY))
-    return __real_open(path, flags, mode);
-  return __real_open(without_final_links(path).c_str(), flags, mode);
 }
