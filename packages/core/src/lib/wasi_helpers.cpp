@@ -74,9 +74,8 @@ struct Reader {
 size_t pool_threads() {
   static size_t threads = [] {
     const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
-    return thread_count_from_setting(setting ? std::optional<std::string_view>(setting)
-                                             : std::nullopt,
-                                     vorn_host_processors());
+    return thread_count_from_setting(
+        setting ? std::optional<std::string_view>(setting) : std::nullopt, vorn_host_processors());
   }();
   return threads;
 }

@@ -49,8 +49,8 @@ bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
   const std::string &entries = listing.entries;
   if (listing.next + 5 > entries.size())
     return false;
-  static constexpr EntryType kTypes[] = {EntryType::File, EntryType::Directory,
-                                         EntryType::Symlink, EntryType::Other};
+  static constexpr EntryType kTypes[] = {EntryType::File, EntryType::Directory, EntryType::Symlink,
+                                         EntryType::Other};
   uint8_t type = uint8_t(entries[listing.next]);
   uint32_t length = 0;
   std::memcpy(&length, entries.data() + listing.next + 1, 4);

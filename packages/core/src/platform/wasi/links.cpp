@@ -1,8 +1,9 @@
 // Node 18's WASI resolves the relative target of a link against its preopened directory (here
 // the host's root) instead of the link's own directory, so `base -> ../src` would lead
 // elsewhere. stat, which follows a link at the end of a path, gets the link's target resolved
-// here first; a link inside a path is the host's to follow, and it does so correctly. The linker sends the module's stat here (--wrap); directories are listed
-// by the host's own file system (directory.cpp), which follows links as the system does.
+// here first; a link inside a path is the host's to follow, and it does so correctly. The linker
+// sends the module's stat here (--wrap); directories are listed by the host's own file system
+// (directory.cpp), which follows links as the system does.
 #include <sys/stat.h>
 #include <unistd.h>
 
