@@ -11,7 +11,15 @@ import { webpackHooks } from './webpack.js';
 
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
 
-export const unplugin = createUnplugin((userOptions) => {
+const supported = ['vite', 'rollup', 'rolldown', 'webpack', 'rspack', 'esbuild'];
+
+export const unplugin = createUnplugin((userOptions, meta) => {
+  if (!supported.includes(meta.framework)) {
+    throw new Error(
+      `@vorn-translate/plugin: ${meta.framework} is not supported; the plugin serves ` +
+        `${supported.join(', ')} (for Rsbuild, add the Rspack plugin in tools.rspack)`,
+    );
+  }
   const project = new KeysProject(resolveOptions(userOptions));
   return {
     name: 'vorn-translate',
@@ -27,6 +35,7 @@ export const unplugin = createUnplugin((userOptions) => {
       },
     },
     rollup: rollupHooks(project),
+    rolldown: rollupHooks(project),
     vite: viteHooks(project),
     webpack: webpackHooks(project),
     rspack: webpackHooks(project),

@@ -11,13 +11,13 @@ export const virtualId = 'virtual:vorn-translate/keys';
 export const resolvedVirtualId = `\0${virtualId}`;
 
 // The directory that a pattern is walked from: its static prefix (up to the first "*", "?", "["
-// or "{") up to the last "/"; "." when there is none. A leading "!" is no part of it.
+// or "{") up to the last "/"; "." when there is none, "" for one that begins with "/" there
+// (whose walk fails).
 export function baseDir(pattern) {
-  const body = pattern.startsWith('!') ? pattern.slice(1) : pattern;
-  const end = body.search(/[*?[{]/);
-  const prefix = end < 0 ? body : body.slice(0, end);
+  const end = pattern.search(/[*?[{]/);
+  const prefix = end < 0 ? pattern : pattern.slice(0, end);
   const cut = prefix.lastIndexOf('/');
-  return cut < 0 ? '.' : prefix.slice(0, cut) || '/';
+  return cut < 0 ? '.' : prefix.slice(0, cut);
 }
 
 export function moduleCode(keys) {
@@ -47,8 +47,8 @@ export class KeysProject {
 
   // The absolute directories below which a change can change the keys.
   baseDirs() {
-    const dirs = this.options.patterns.map((pattern) => path.resolve(this.options.cwd, baseDir(pattern)));
-    return [...new Set(dirs)];
+    const dirs = this.options.patterns.map(baseDir).filter((dir) => dir !== '');
+    return [...new Set(dirs.map((dir) => path.resolve(this.options.cwd, dir)))];
   }
 
   // The pattern checks of the JavaScript layer and the plugin's own, given once per plugin.
@@ -56,10 +56,7 @@ export class KeysProject {
     if (this.warned) return [];
     this.warned = true;
     const { patterns, cwd, keys } = this.options;
-    const warnings = typeof core.checkPatterns === 'function' ? core.checkPatterns(patterns, { cwd }) : [];
-    const texts = warnings.map(({ message, suggestion }) =>
-      suggestion ? `${message} (write ${JSON.stringify(suggestion)} instead)` : message,
-    );
+    const texts = core.checkPatterns(patterns, { cwd }).map((warning) => warning.message);
     const inside = keys?.file && this.baseDirs().find((dir) => keys.file.startsWith(dir + path.sep));
     if (inside) {
       texts.push(

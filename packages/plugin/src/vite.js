@@ -53,7 +53,8 @@ class DevServerKeys {
     }
     if (this.overlay) {
       this.overlay = null;
-      logger.info(`${tag} no more findings: ${run.keys.length} keys`, { timestamp: true });
+      const count = run.keys.length;
+      logger.info(`${tag} no more findings (${count} ${count === 1 ? 'key' : 'keys'})`, { timestamp: true });
       this.invalidate(false);
       this.server.ws.send({ type: 'full-reload', path: '*' });
     } else if (run.changed) {
