@@ -99,14 +99,14 @@ bool keyword_type(TokenKind k, TSKeyword &out) {
 
 // Whether the token after the current one is `.` (`string.x` names a namespace member). Most
 // keyword types are followed by a space and a punctuator, so the source is looked at before a
-// token is scanned.
+// token is scanned; a comment, other whitespace or a non-ASCII byte is left to the lexer.
 bool followed_by_dot(Parser &p) {
   std::string_view source = p.source();
   for (size_t i = p.tok().end; i < source.size(); ++i) {
     char c = source[i];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
       continue;
-    if (c != '.' && c != '/')
+    if (c != '.' && c != '/' && c != '\v' && c != '\f' && static_cast<unsigned char>(c) < 0x80)
       return false;
     break;
   }

@@ -25,6 +25,8 @@ const Case kValidTypes[] = {
     {"let a: void, b: undefined, c: null, d: never, e: object, f: this;"},
     {"let a: 'x' | \"y\" | 1 | -1 | 1n | -1n | true | false | `t`;"},
     {"type A = intrinsic; let b: intrinsic; let c: string.x;"},
+    // a namespace member of a primitive's name, after any whitespace or a comment
+    {"let a: string /* c */ .x; let b: number // c\n.x; let c: any\v.x; let d: never\u00a0.x;"},
     // references, qualified names, type arguments
     {"let a: A.B.C<D, E.F<G>>; let b: Array<Array<number>>; let c: A<B<C<D>>>;"},
     {"let a: Map<string, () => void>; let b: A<B>=c;"},
