@@ -49,8 +49,7 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier *id, b
   for (BindingIdentifier *name : names) {
     // The function's own `await` / `yield` rules bind its parameters (arrows included).
     if ((ctx_.in_async && name->name == "await") || (ctx_.in_generator && name->name == "yield")) {
-      error_at(name->start,
-               "'" + std::string(name->name) + "' is not allowed as a parameter name here");
+      error_at(name->start, quoted(name->name, " is not allowed as a parameter name here"));
       return;
     }
   }

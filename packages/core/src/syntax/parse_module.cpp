@@ -432,8 +432,8 @@ Node *Parser::parse_export_named_rest(ExportNamedDeclaration *decl, bool type_on
         return decl;
       }
       if (!typescript_ && is_reserved_word(keyword_kind(name->name))) {
-        error_at(name->start, "'" + std::string(name->name) +
-                                  "' is a reserved word and cannot be exported without 'from'");
+        error_at(name->start,
+                 quoted(name->name, " is a reserved word and cannot be exported without 'from'"));
         return decl;
       }
       auto *ref = make<IdentifierReference>(name->start);

@@ -133,14 +133,17 @@ std::string describe(const Token &t) {
   case TokenKind::RegExp:
   case TokenKind::JSXText:
     return std::string(token_kind_text(t.kind));
-  case TokenKind::PrivateName:
-    return "'#" + std::string(t.value) + "'";
+  case TokenKind::PrivateName: {
+    std::string name = "#";
+    name += t.value;
+    return quoted(name);
+  }
   case TokenKind::Identifier:
     if (t.escaped && keyword_kind(t.value) != TokenKind::Identifier)
-      return "keyword '" + std::string(t.value) + "' written with escapes";
-    return "'" + std::string(t.value) + "'";
+      return "keyword " + quoted(t.value, " written with escapes");
+    return quoted(t.value);
   default:
-    return "'" + std::string(token_kind_text(t.kind)) + "'";
+    return quoted(token_kind_text(t.kind));
   }
 }
 

@@ -23,6 +23,18 @@
 
 namespace vorn::syntax {
 
+// `'text'` and then `rest`, for messages. Appending, unlike `"'" + std::string(text)`, is never
+// taken by GCC 12's -O3 for an overlapping copy (its -Wrestrict false positive).
+inline std::string quoted(std::string_view text, std::string_view rest = {}) {
+  std::string out;
+  out.reserve(text.size() + rest.size() + 2);
+  out += '\'';
+  out += text;
+  out += '\'';
+  out += rest;
+  return out;
+}
+
 // The grammar parameters that change what a rule accepts. Saved and restored around nested
 // functions, classes and parenthesised parts with ContextScope, which many rules open: one bit
 // per flag keeps the copies small.
