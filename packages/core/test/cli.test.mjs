@@ -194,6 +194,7 @@ test('every finding prints as path:line:column: message or path: message', () =>
   const root = makeTree({
     'bad/key.ts': source('k').replace("t(\"k\")", 't(k)'),
     'bad/syntax.ts': '// @vorn-translate\nconst = ;\n',
+    'bad/scope.ts': '// @vorn-translate\nlet a;\nlet a;\n',
     'bad/notes.md': '',
   });
   try {
@@ -203,11 +204,13 @@ test('every finding prints as path:line:column: message or path: message', () =>
     const spelled = (name) => `./bad${path.sep}${name}`;
     // The parser's own message is its business; its position is printed like the others'.
     const lines = stderr.trimEnd().split('\n').sort();
-    assert.deepEqual(lines.map((line) => line.replace(/(syntax\.ts:2:7: ).*/, '$1…')), [
+    const own = (line) => line.replace(/((syntax\.ts:2:7|scope\.ts:3:[0-9]+): ).*/, '$1…');
+    assert.deepEqual(lines.map(own).map((line) => line.replace(/scope\.ts:3:[0-9]+/, 'scope.ts:3')), [
       `${spelled('key.ts')}:3:3: translation key must be a static string`,
       `${spelled('notes.md')}: Unknown file extension: Please provide a valid file extension: ` +
         '.js, .mjs, .jsx or .cjs for JavaScript, or .ts, .d.ts, .mts, .cts or .tsx for TypeScript',
       `${spelled('syntax.ts')}:2:7: …`,
+      `${spelled('scope.ts')}:3: …`,
     ].sort());
   } finally {
     removeTree(root);

@@ -6,10 +6,10 @@
 // tarball; the TypeScript examples are type-checked with the package's types (tools/types).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { chmodSync, mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { guideBlocks } from './guide-blocks.mjs';
+import { guideBlocks, guideFile } from './guide-blocks.mjs';
 import { compileSync, makeTree, packageDir, removeTree } from './helpers.mjs';
 
 const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
@@ -113,9 +113,12 @@ exec "${process.execPath}" "${bin}" "$@"
   return project;
 }
 
-test('every block of the guide runs as written', {
-  skip: process.platform === 'win32' && 'the guide\'s commands are for a POSIX shell',
-}, async (t) => {
+// A copy of the package's code and tests (as the sanitizer runs use) may come without its guide.
+const skip =
+  (process.platform === 'win32' && 'the guide\'s commands are for a POSIX shell') ||
+  (!existsSync(guideFile) && 'this copy of the package has no README.md');
+
+test('every block of the guide runs as written', { skip }, async (t) => {
   const blocks = guideBlocks();
   const project = makeProject();
   try {
