@@ -111,7 +111,8 @@ function callThread(patterns, cwd) {
   const received = receiveMessageOnPort(thread.port);
   if (!received) {
     thread = null;
-    throw moduleError('GenericFailure', 'internal error in the WebAssembly module: its thread stopped');
+    throw moduleError('GenericFailure',
+      'internal error in the WebAssembly module: its thread stopped');
   }
   const { keys, error } = received.message;
   if (error) throw moduleError(error.code, error.message);

@@ -146,7 +146,8 @@ function prepareSmallApp(count = 3400) {
     }
     writeFileSync(stamp, want);
   }
-  return { root, count: Object.keys(files).length, bytes: Buffer.byteLength(Object.values(files).join('')) };
+  const bytes = Buffer.byteLength(Object.values(files).join(''));
+  return { root, count: Object.keys(files).length, bytes };
 }
 
 // A fresh process that times `calls` calls of compileSync with the same patterns.
@@ -184,7 +185,8 @@ const app = prepareAppTree();
 const small = prepareSmallApp();
 const trees = [
   { copy: 'app', dir: app.app, count: app.one.files, bytes: app.one.bytes },
-  { copy: 'marker', dir: path.join(corpus.root, 'marker'), count: corpus.count, bytes: corpus.markerBytes },
+  { copy: 'marker', dir: path.join(corpus.root, 'marker'), count: corpus.count,
+    bytes: corpus.markerBytes },
   { copy: 'small', dir: small.root, count: small.count, bytes: small.bytes },
 ];
 
@@ -192,18 +194,20 @@ const planned = [];
 for (const tree of trees) {
   planned.push({ tool: 'native', ...tree, threads: all, once: () => once(native, tree.dir, all) });
   for (const threads of [...new Set([1, 2, 4, all])]) {
-    planned.push({ tool: 'WebAssembly', ...tree, threads, once: () => once(wasm, tree.dir, threads) });
+    planned.push({ tool: 'WebAssembly', ...tree, threads,
+      once: () => once(wasm, tree.dir, threads) });
   }
 }
 const measured = measureInTurns(planned, runs, process.argv.includes('--samples'));
 const find = (tool, copy, threads) =>
   measured.find((m) => m.tool === tool && m.copy === copy && m.threads === threads);
-console.log(trees.map((t) => `${t.copy}: ${t.count} files, ${(t.bytes / 1e6).toFixed(1)} MB`).join('; '));
-console.log(`median of ${runs} fresh processes of ${calls} calls; warm = median of the calls after ` +
-  'the first; × native = warm seconds / native warm seconds; speed-up = WebAssembly at 1 ' +
+console.log(trees.map((t) => `${t.copy}: ${t.count} files, ${(t.bytes / 1e6).toFixed(1)} MB`)
+  .join('; '));
+console.log(`median of ${runs} fresh processes of ${calls} calls; warm = median of the calls ` +
+  'after the first; × native = warm seconds / native warm seconds; speed-up = WebAssembly at 1 ' +
   'thread / this row, warm');
-printTable(['module', 'tree', 'threads', 'first s', 'warm s', 'MB/s', '× native', 'first × native',
-  'speed-up', 'peak RSS MB', 'outcome'],
+printTable(['module', 'tree', 'threads', 'first s', 'warm s', 'MB/s', '× native',
+  'first × native', 'speed-up', 'peak RSS MB', 'outcome'],
 measured.map((m) => {
   const base = find('native', m.copy, all);
   const single = find('WebAssembly', m.copy, 1);

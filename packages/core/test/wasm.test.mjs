@@ -51,7 +51,7 @@ test('relative patterns follow the working directory from call to call', { skip 
   }
 });
 
-test('out of memory in any instance of the pool fails its call alone; the process then ends', { skip }, () => {
+test('out of memory in any instance fails its call alone; the process then ends', { skip }, () => {
   const files = { 'big.js': '// @vorn-translate\n' };
   for (let i = 0; i < 40; i += 1) files[`ok/f${i}.js`] = `${HEADER}t("k${i % 3}");\n`;
   const root = makeTree(files);
@@ -82,11 +82,12 @@ test('out of memory in any instance of the pool fails its call alone; the proces
 describe('the pool of helper instances', () => {
   const { HelperPool } = require('../js/wasm/jobs.js');
   // A batch as the module hands it over: a count, then each path's length and bytes.
-  const batchOf = (paths) => Buffer.concat([Buffer.from(new Uint32Array([paths.length]).buffer),
-    ...paths.map((p) => Buffer.concat([Buffer.from(new Uint32Array([p.length]).buffer), Buffer.from(p)]))]);
+  const number = (n) => Buffer.from(new Uint32Array([n]).buffer);
+  const batchOf = (paths) => Buffer.concat([number(paths.length),
+    ...paths.flatMap((p) => [number(p.length), Buffer.from(p)])]);
   const fixture = path.join(packageDir, 'test', 'fixtures', 'stopping-helper.cjs');
 
-  test('a helper thread that stops fails only its batch, and is replaced', { timeout: 30_000 }, () => {
+  test('a helper that stops fails only its batch and is replaced', { timeout: 30_000 }, () => {
     const pool = new HelperPool(2, null, fixture);
     const run = (first) => {
       assert.equal(pool.start(batchOf([first, 'b', 'c']), '/'), 2);
@@ -95,9 +96,11 @@ describe('the pool of helper instances', () => {
     };
     const ok = { records: Buffer.alloc(0) };
     assert.deepEqual(run('ok'), ok);
-    assert.match(run('exit').error.message, /^internal error in the WebAssembly module: a helper thread stopped \(exit code 7\)$/);
+    assert.equal(run('exit').error.message,
+      'internal error in the WebAssembly module: a helper thread stopped (exit code 7)');
     assert.deepEqual(run('ok'), ok);
-    assert.match(run('throw').error.message, /a helper thread stopped \(thrown in the helper; exit code 1\)$/);
+    assert.match(run('throw').error.message,
+      /a helper thread stopped \(thrown in the helper; exit code 1\)$/);
     assert.deepEqual(run('ok'), ok);
   });
 });
