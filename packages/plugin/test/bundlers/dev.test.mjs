@@ -1,7 +1,8 @@
 // Vite's dev server (createServer) with the plugin, in a child process with a WebSocket client on
 // the hot-update channel as a page has: a finding at start neither stops the server nor hides
-// from the terminal and the overlay; fixing it clears the overlay; the virtual module has the new
-// keys after an edit; and after server.close() the process ends by itself.
+// from the terminal and the overlay; a pattern's warning shows once; fixing the finding clears
+// the overlay; the virtual module has the new keys after an edit; and after server.close() the
+// process ends by itself.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -27,7 +28,8 @@ async function nextHot(child, ...types) {
 for (const name of ['vite7', 'vite8']) {
   test(`${name} dev server: a finding shows and clears, the keys update, close ends the process`, async () => {
     const dir = makeApp({ ...app, 'src/bad.js': finding.source });
-    const child = start(dir, 'dev.mjs', [name, JSON.stringify({ patterns: ['src/**/*.js'] })]);
+    const patterns = ['src/**/*.js', 'src/**'];
+    const child = start(dir, 'dev.mjs', [name, JSON.stringify({ patterns })]);
     try {
       const { port } = await child.next();
       const error = await nextHot(child, 'error');
@@ -47,6 +49,7 @@ for (const name of ['vite7', 'vite8']) {
       assert.deepEqual(await servedKeys(port), ['Hello again']);
 
       assert.deepEqual(await child.close(), { code: 0, signal: null }, child.output());
+      assert.equal(child.output().split('takes any extension').length, 2, 'one warning of the patterns');
     } finally {
       child.kill();
       removeApp(dir);

@@ -1,6 +1,7 @@
 // Watch mode in each bundler: a source file edited, added and deleted, over and over. Each change
 // gives exactly one rebuild, whose bundle and keys file have the new keys; a finding is a warning
-// there (esbuild cannot tell watch mode: its options say 'warn') and the last keys stay; the
+// there (esbuild cannot tell watch mode: its options say 'warn') and the last keys stay; a
+// pattern's warning comes once, with the first build; the
 // process's inotify watches stay as many after 20 rebuilds as after the first few; and once the
 // watcher is closed, the process ends by itself.
 import assert from 'node:assert/strict';
@@ -32,7 +33,7 @@ for (const name of bundlers) {
       name,
       'watch',
       JSON.stringify({
-        patterns: ['src/**/*.js'],
+        patterns: ['src/**/*.js', 'src/**'],
         keys: { file: 'keys.json' },
         ...(name === 'esbuild' ? { findings: 'warn' } : {}),
       }),
@@ -40,12 +41,15 @@ for (const name of bundlers) {
     try {
       const first = await child.next();
       assert.deepEqual(first.keys, ['Hello']);
+      const patternWarned = (result) => JSON.stringify(result.warnings).includes('takes any extension');
+      assert.ok(patternWarned(first), JSON.stringify(first.warnings));
       let changes = 0;
       const change = async (edit, keys) => {
         await pause();
         edit();
         changes += 1;
         const result = await child.next();
+        assert.ok(!patternWarned(result), `change ${changes} warned of the patterns again`);
         assert.deepEqual(result.keys, keys, `change ${changes}`);
         assert.equal(result.file, `${JSON.stringify(keys)}\n`, `change ${changes}`);
         return result;
