@@ -39,6 +39,11 @@ export const unplugin = createUnplugin((userOptions, meta) => {
     vite: viteHooks(project),
     webpack: webpackHooks(project),
     rspack: webpackHooks(project),
-    esbuild: { setup: esbuildSetup(project) },
+    // esbuild calls a plugin's callbacks only for the paths that these match.
+    esbuild: {
+      onResolveFilter: new RegExp(`^${escape(virtualId)}$`),
+      onLoadFilter: new RegExp(`^\\x00${escape(virtualId)}$`),
+      setup: esbuildSetup(project),
+    },
   };
 });

@@ -69,7 +69,11 @@ class DevServerKeys {
       const module = environment.moduleGraph.getModuleById(resolvedVirtualId);
       if (!module) continue;
       environment.moduleGraph.invalidateModule(module);
-      if (hot) environment.reloadModule(module);
+      if (hot) {
+        Promise.resolve(environment.reloadModule(module)).catch((error) =>
+          this.server.config.logger.error(`${tag} hot update failed: ${error.message}`),
+        );
+      }
     }
   }
 
