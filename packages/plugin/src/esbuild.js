@@ -71,12 +71,19 @@ export function esbuildSetup(project) {
     // as esbuild would, and comes back with them.
     build.onResolve({ filter: /.*/ }, async (args) => {
       if (args.kind !== 'entry-point' || args.pluginData?.[entryMark]) return undefined;
-      const { path: resolved, namespace, external, sideEffects, suffix, pluginData, errors } =
-        await build.resolve(args.path, {
-          kind: 'entry-point',
-          resolveDir: args.resolveDir,
-          pluginData: { [entryMark]: true },
-        });
+      const {
+        path: resolved,
+        namespace,
+        external,
+        sideEffects,
+        suffix,
+        pluginData,
+        errors,
+      } = await build.resolve(args.path, {
+        kind: 'entry-point',
+        resolveDir: args.resolveDir,
+        pluginData: { [entryMark]: true },
+      });
       if (errors.length) return { errors };
       const watchDirs = directoriesBelow(project.baseDirs());
       return { path: resolved, namespace, external, sideEffects, suffix, pluginData, watchDirs };

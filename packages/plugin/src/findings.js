@@ -64,6 +64,7 @@ export function findingText({ shown, line, column, message }) {
 export function codeFrame({ line, column16, lineText }) {
   if (lineText === null || column16 === null) return '';
   const gutter = `${line} | `;
-  const caret = `${' '.repeat(gutter.length - 2)}| ${lineText.slice(0, column16).replace(/[^\t]/g, ' ')}^`;
+  const indent = lineText.slice(0, column16).replace(/[^\t]/g, ' ');
+  const caret = `${' '.repeat(gutter.length - 2)}| ${indent}^`;
   return `${gutter}${lineText}\n${caret}`;
 }

@@ -48,7 +48,11 @@ function readKeys(keys, cwd) {
   }
   if (kind === 'file') return { file: path.resolve(cwd, name), json: isJson(name) };
   const asset = name.replace(/\\/g, '/');
-  if (path.posix.isAbsolute(asset) || path.win32.isAbsolute(name) || asset.split('/').includes('..')) {
+  if (
+    path.posix.isAbsolute(asset) ||
+    path.win32.isAbsolute(name) ||
+    asset.split('/').includes('..')
+  ) {
     throw new OptionsError(
       `"keys.asset" is a name inside the build's output, such as 'translation-keys.json', ` +
         `not ${JSON.stringify(name)}; use keys: { file } for a path in the project`,

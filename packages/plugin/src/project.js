@@ -27,8 +27,7 @@ export function moduleCode(keys) {
   );
 }
 
-const sameKeys = (a, b) =>
-  a !== null && a.length === b.length && a.every((key, i) => key === b[i]);
+const sameKeys = (a, b) => a !== null && a.length === b.length && a.every((key, i) => key === b[i]);
 
 // What a finding is when the options leave it open: an error that fails a build, a warning in
 // watch mode and on a dev server, where the next change may fix it.
@@ -57,12 +56,14 @@ export class KeysProject {
     this.warned = true;
     const { patterns, cwd, keys } = this.options;
     const texts = core.checkPatterns(patterns, { cwd }).map((warning) => warning.message);
-    const inside = keys?.file && this.baseDirs().find((dir) => keys.file.startsWith(dir + path.sep));
+    const inside =
+      keys?.file && this.baseDirs().find((dir) => keys.file.startsWith(dir + path.sep));
     if (inside) {
       texts.push(
-        `the keys file ${path.relative(cwd, keys.file)} lies below ${path.relative(cwd, inside) || '.'}, ` +
+        `the keys file ${path.relative(cwd, keys.file)} lies below ` +
+          `${path.relative(cwd, inside) || '.'}, ` +
           'which the patterns watch: each change of the keys will wake the watcher once more; ' +
-          'write it outside the patterns\' directories',
+          "write it outside the patterns' directories",
       );
     }
     return texts;
@@ -80,7 +81,12 @@ export class KeysProject {
       const { translationKeys } = await core.compile(this.options.patterns);
       return await this.succeeded(translationKeys);
     } catch (error) {
-      return { keys: null, findings: findingsOf(error, this.options.cwd), failure: null, changed: false };
+      return {
+        keys: null,
+        findings: findingsOf(error, this.options.cwd),
+        failure: null,
+        changed: false,
+      };
     }
   }
 
@@ -93,7 +99,9 @@ export class KeysProject {
       try {
         await writeIfChanged(file, this.keysText());
       } catch (error) {
-        failure = new Error(`cannot write the keys to ${path.relative(this.options.cwd, file)}: ${error.message}`);
+        failure = new Error(
+          `cannot write the keys to ${path.relative(this.options.cwd, file)}: ${error.message}`,
+        );
       }
     }
     return { keys, findings: null, failure, changed };
@@ -124,7 +132,12 @@ export class KeysProject {
     this.watcher = core.watch(this.options.patterns, {
       onResult: ({ translationKeys }) => settle(this.succeeded(translationKeys)),
       onError: (error) =>
-        settle({ keys: null, findings: findingsOf(error, this.options.cwd), failure: null, changed: false }),
+        settle({
+          keys: null,
+          findings: findingsOf(error, this.options.cwd),
+          failure: null,
+          changed: false,
+        }),
     });
   }
 

@@ -41,7 +41,9 @@ export function reportFindings(context, findings, level) {
 
 // What a run gave, to tell whether a build already has it.
 const outcome = (run) =>
-  run.findings ? `findings\n${run.findings.map((finding) => finding.text).join('\n')}` : `keys\n${JSON.stringify(run.keys)}`;
+  run.findings
+    ? `findings\n${run.findings.map((finding) => finding.text).join('\n')}`
+    : `keys\n${JSON.stringify(run.keys)}`;
 
 // The plugin's watcher in watch mode, and the file through which it wakes the bundler's.
 class RebuildTrigger {

@@ -45,7 +45,8 @@ class DevServerKeys {
     const { logger } = this.server.config;
     if (run.findings || run.failure) {
       const findings = run.findings ?? [{ ...failureFinding(run.failure) }];
-      const log = run.failure || severity(this.project.options, true) === 'error' ? 'error' : 'warn';
+      const log =
+        run.failure || severity(this.project.options, true) === 'error' ? 'error' : 'warn';
       for (const finding of findings) logger[log](`${tag} ${finding.text}`, { timestamp: true });
       this.overlay = overlayPayload(findings);
       this.server.ws.send(this.overlay);
@@ -54,7 +55,9 @@ class DevServerKeys {
     if (this.overlay) {
       this.overlay = null;
       const count = run.keys.length;
-      logger.info(`${tag} no more findings (${count} ${count === 1 ? 'key' : 'keys'})`, { timestamp: true });
+      logger.info(`${tag} no more findings (${count} ${count === 1 ? 'key' : 'keys'})`, {
+        timestamp: true,
+      });
       this.invalidate(false);
       this.server.ws.send({ type: 'full-reload', path: '*' });
     } else if (run.changed) {
@@ -84,7 +87,13 @@ class DevServerKeys {
 }
 
 function failureFinding(failure) {
-  return { file: null, line: null, column16: null, text: failure.message, message: failure.message };
+  return {
+    file: null,
+    line: null,
+    column16: null,
+    text: failure.message,
+    message: failure.message,
+  };
 }
 
 export function viteHooks(project) {

@@ -26,7 +26,14 @@ test('a position in bytes from 1 becomes UTF-16 units from 0 on the line as read
   });
   const found = findingsOf(error, dir);
   assert.deepEqual(
-    found.map(({ file, line, column, column16, lineText, text }) => [file, line, column, column16, lineText, text]),
+    found.map(({ file, line, column, column16, lineText, text }) => [
+      file,
+      line,
+      column,
+      column16,
+      lineText,
+      text,
+    ]),
     [
       [path.join(dir, 'a.ts'), 2, 14, 12, 'const é = t(k);', 'a.ts:2:14: m'],
       [path.join(dir, 'a.ts'), 3, 6, 3, '🙂 t(k)', 'a.ts:3:6: m'],
@@ -42,7 +49,10 @@ test('a position in bytes from 1 becomes UTF-16 units from 0 on the line as read
 });
 
 test('an error without diagnostics is one finding that names no file', () => {
-  const [finding] = findingsOf(Object.assign(new Error('the compile worker exited'), { diagnostics: [] }), '/');
+  const [finding] = findingsOf(
+    Object.assign(new Error('the compile worker exited'), { diagnostics: [] }),
+    '/',
+  );
   assert.deepEqual([finding.file, finding.text], [null, 'the compile worker exited']);
 });
 

@@ -8,7 +8,12 @@ const patterns = ['src/**/*.ts'];
 
 test('the options that a config may give', () => {
   const cwd = path.resolve('/project');
-  assert.deepEqual(resolveOptions({ patterns }, cwd), { patterns, keys: null, findings: null, cwd });
+  assert.deepEqual(resolveOptions({ patterns }, cwd), {
+    patterns,
+    keys: null,
+    findings: null,
+    cwd,
+  });
   assert.deepEqual(resolveOptions({ patterns, keys: { file: 'out/keys.json' } }, cwd).keys, {
     file: path.join(cwd, 'out/keys.json'),
     json: true,
@@ -31,13 +36,20 @@ test('a mistake in the options says what to write', () => {
     [{ patterns, keys: { path: 'keys.json' } }, /"keys" takes one of asset and file/],
     [{ patterns, keys: { asset: 'a', file: 'b' } }, /"keys" takes one of asset and file/],
     [{ patterns, keys: { file: '' } }, /"keys.file" is a file name/],
-    [{ patterns, keys: { asset: '../keys.json' } }, /a name inside the build's output.*use keys: \{ file \}/],
+    [
+      { patterns, keys: { asset: '../keys.json' } },
+      /a name inside the build's output.*use keys: \{ file \}/,
+    ],
     [{ patterns, keys: { asset: '/tmp/keys.json' } }, /a name inside the build's output/],
     [{ patterns, findings: 'fatal' }, /"findings" is 'error' .* or 'warn' .*, not "fatal"/],
     [{ patterns, watch: true }, /unknown option "watch": the options are patterns, keys, findings/],
   ];
   for (const [options, message] of cases) {
-    assert.throws(() => resolveOptions(options), { name: 'OptionsError', message }, JSON.stringify(options));
+    assert.throws(
+      () => resolveOptions(options),
+      { name: 'OptionsError', message },
+      JSON.stringify(options),
+    );
   }
 });
 

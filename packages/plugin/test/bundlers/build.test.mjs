@@ -28,7 +28,8 @@ located.rspack = located.webpack;
 
 function expectedPosition(name, dir) {
   const absolute = path.join(dir, 'src/bad.js');
-  if (name === 'webpack' || name === 'rspack') return ['src/bad.js', finding.line, finding.column16];
+  if (name === 'webpack' || name === 'rspack')
+    return ['src/bad.js', finding.line, finding.column16];
   if (name === 'esbuild') return ['src/bad.js', finding.line, finding.column - 1];
   return [absolute, finding.line, finding.column16];
 }
@@ -63,9 +64,13 @@ for (const name of bundlers) {
     });
 
     test('a finding fails the build with its file, line and column', async () => {
-      const { dir, result, output } = await buildOnce(name, { ...app, 'src/bad.js': finding.source }, {
-        patterns,
-      });
+      const { dir, result, output } = await buildOnce(
+        name,
+        { ...app, 'src/bad.js': finding.source },
+        {
+          patterns,
+        },
+      );
       assert.equal(result.errors.length, 1, output);
       const [error] = result.errors;
       assert.deepEqual(located[name](error), expectedPosition(name, dir));

@@ -26,17 +26,27 @@ async function nextHot(child, ...types) {
 }
 
 for (const name of ['vite7', 'vite8']) {
-  test(`${name} dev server: a finding shows and clears, the keys update, close ends the process`, async () => {
+  test(`${name} dev server: findings show and clear, keys update, close ends it`, async () => {
     const dir = makeApp({ ...app, 'src/bad.js': finding.source });
     const patterns = ['src/**/*.js', 'src/**'];
     const child = start(dir, 'dev.mjs', [name, JSON.stringify({ patterns })]);
     try {
       const { port } = await child.next();
       const error = await nextHot(child, 'error');
-      assert.match(error.err.message, new RegExp(`src/bad.js:${finding.line}:${finding.column}: ${finding.message}`));
+      assert.match(
+        error.err.message,
+        new RegExp(`src/bad.js:${finding.line}:${finding.column}: ${finding.message}`),
+      );
       assert.equal(error.err.id, path.join(dir, 'src/bad.js'));
-      assert.deepEqual(error.err.loc, { file: error.err.id, line: finding.line, column: finding.column16 + 1 });
-      assert.match(child.output(), new RegExp(`src/bad.js:${finding.line}:${finding.column}: ${finding.message}`));
+      assert.deepEqual(error.err.loc, {
+        file: error.err.id,
+        line: finding.line,
+        column: finding.column16 + 1,
+      });
+      assert.match(
+        child.output(),
+        new RegExp(`src/bad.js:${finding.line}:${finding.column}: ${finding.message}`),
+      );
       assert.deepEqual(await servedKeys(port), []);
 
       fs.rmSync(path.join(dir, 'src/bad.js'));
@@ -49,7 +59,11 @@ for (const name of ['vite7', 'vite8']) {
       assert.deepEqual(await servedKeys(port), ['Hello again']);
 
       assert.deepEqual(await child.close(), { code: 0, signal: null }, child.output());
-      assert.equal(child.output().split('takes any extension').length, 2, 'one warning of the patterns');
+      assert.equal(
+        child.output().split('takes any extension').length,
+        2,
+        'one warning of the patterns',
+      );
     } finally {
       child.kill();
       removeApp(dir);

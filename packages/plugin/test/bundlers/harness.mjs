@@ -12,6 +12,13 @@ if (!fs.existsSync(path.join(cache, 'node_modules/@vorn-translate/plugin/package
   throw new Error(`no bundlers in ${cache}: run bash ${path.join(here, 'install.sh')} first`);
 }
 
+// A module that exports one marked translation call with KEY.
+const marked = (name, key) =>
+  "import { translate } from './t.js';\n" +
+  `export const ${name} = /* @vorn-translate */ translate(${JSON.stringify(key)});\n`;
+export const greeting = (key) => marked('greeting', key);
+export const extra = (key) => marked('extra', key);
+
 // The app that every test starts from: an entry that puts the virtual module's keys on
 // globalThis, one imported module with a key, and a helper with none.
 export const app = {
@@ -25,14 +32,6 @@ export const app = {
   'src/greeting.js': greeting('Hello'),
   'src/t.js': 'export function translate(key) {\n  return key;\n}\n',
 };
-
-export function greeting(key) {
-  return `import { translate } from './t.js';\nexport const greeting = /* @vorn-translate */ translate(${JSON.stringify(key)});\n`;
-}
-
-export function extra(key) {
-  return `import { translate } from './t.js';\nexport const extra = /* @vorn-translate */ translate(${JSON.stringify(key)});\n`;
-}
 
 // A file with one finding, whose column counts a two-byte character before it: line 3, column
 // 55 in UTF-8 bytes from 1 (the compiler's), 53 in UTF-16 units from 0 (JavaScript tools').
@@ -91,7 +90,8 @@ export async function buildOnce(name, files, options, dir = makeApp(files)) {
 // A child process running SCRIPT in the app's folder, with its messages queued for next() and its
 // output kept.
 export function start(dir, script, args, { timeout = 30_000 } = {}) {
-  const execArgv = script === 'dev.mjs' && !globalThis.WebSocket ? ['--experimental-websocket'] : [];
+  const execArgv =
+    script === 'dev.mjs' && !globalThis.WebSocket ? ['--experimental-websocket'] : [];
   const child = fork(path.join(dir, script), args, {
     cwd: dir,
     execArgv,
@@ -108,7 +108,9 @@ export function start(dir, script, args, { timeout = 30_000 } = {}) {
     if (waiter) waiter(message);
     else queue.push(message);
   });
-  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const exited = new Promise((resolve) =>
+    child.on('exit', (code, signal) => resolve({ code, signal })),
+  );
   return {
     child,
     exited,
@@ -136,7 +138,11 @@ export function start(dir, script, args, { timeout = 30_000 } = {}) {
     // Says 'close', waits for 'closed', then for the process to end by itself within `ms`.
     async close(ms = 10_000) {
       child.send('close');
-      for (let message = await this.next(); message.type !== 'closed'; message = await this.next()) {
+      for (
+        let message = await this.next();
+        message.type !== 'closed';
+        message = await this.next()
+      ) {
         queue.length = 0;
       }
       const timer = new Promise((resolve) => setTimeout(() => resolve(null), ms).unref());

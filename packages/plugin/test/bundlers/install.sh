@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 packages=$(cd "$here/../../.." && pwd)
 module=$packages/core/build/vorn_translate_native.node
 [ -f "$module" ] || { echo "no $module: run npm install first" >&2; exit 1; }
-cache=$(bash "$packages/core/tools/npm-pinned.sh" "$here" node_modules/vite/package.json --ignore-scripts)
+cache=$(bash "$packages/core/tools/npm-pinned.sh" "$here" node_modules/vite/package.json \
+  --ignore-scripts)
 rm -rf "$cache/runs"
 packs=$cache/packs
 rm -rf "$packs"

@@ -22,7 +22,11 @@ function example(name) {
 }
 
 const run = (dir, args) =>
-  spawnSync(process.execPath, args, { cwd: dir, encoding: 'utf8', env: { ...process.env, NO_COLOR: '1' } });
+  spawnSync(process.execPath, args, {
+    cwd: dir,
+    encoding: 'utf8',
+    env: { ...process.env, NO_COLOR: '1' },
+  });
 
 const source = (key) =>
   `import translationKeys from 'virtual:vorn-translate/keys';\n` +
@@ -40,7 +44,10 @@ test('the Vite example: vite build emits the keys, and fails on a finding', () =
   try {
     const built = run(dir, [vite, 'build']);
     assert.equal(built.status, 0, built.stdout + built.stderr);
-    assert.equal(fs.readFileSync(path.join(dir, 'dist/translation-keys.json'), 'utf8'), '["Hello"]\n');
+    assert.equal(
+      fs.readFileSync(path.join(dir, 'dist/translation-keys.json'), 'utf8'),
+      '["Hello"]\n',
+    );
     const [bundle] = fs.readdirSync(path.join(dir, 'dist/assets'));
     assert.match(fs.readFileSync(path.join(dir, 'dist/assets', bundle), 'utf8'), /Hello/);
 
@@ -53,7 +60,7 @@ test('the Vite example: vite build emits the keys, and fails on a finding', () =
   }
 });
 
-test('the webpack example: its config from CommonJS writes the keys file, and fails on a finding', () => {
+test('the webpack example: its CommonJS config writes the keys file, fails on a finding', () => {
   const dir = makeApp({
     'webpack.config.js': example('webpack.config.js'),
     'src/index.js': source('Hello').replace(': string', ''),
@@ -74,7 +81,10 @@ test('the webpack example: its config from CommonJS writes the keys file, and fa
     write(dir, 'src/bad.js', finding.source);
     const failed = run(dir, build);
     assert.equal(failed.status, 1);
-    assert.match(failed.stdout, new RegExp(`ERROR in src/bad.js\\n3:${finding.column16}\\n${finding.message}`));
+    assert.match(
+      failed.stdout,
+      new RegExp(`ERROR in src/bad.js\\n3:${finding.column16}\\n${finding.message}`),
+    );
   } finally {
     removeApp(dir);
   }

@@ -15,7 +15,8 @@ const tsc = path.join(cache, 'node_modules/typescript/bin/tsc');
 for (const config of ['tsconfig.json', 'tsconfig.unplugin.json']) {
   test(`tsc --strict -p ${config}`, () => {
     const dir = makeApp({});
-    for (const file of fs.readdirSync(types)) fs.copyFileSync(path.join(types, file), path.join(dir, file));
+    for (const file of fs.readdirSync(types))
+      fs.copyFileSync(path.join(types, file), path.join(dir, file));
     try {
       execFileSync(process.execPath, [tsc, '-p', config], { cwd: dir, encoding: 'utf8' });
     } catch (error) {

@@ -27,7 +27,7 @@ const cycles = 7;
 const pause = () => new Promise((resolve) => setTimeout(resolve, 200));
 
 for (const name of bundlers) {
-  test(`${name}: one rebuild per change, the keys follow, the watches stay, the process ends`, async () => {
+  test(`${name} watch: one rebuild per change, keys follow, watches stay, it ends`, async () => {
     const dir = makeApp();
     const child = start(dir, 'run.mjs', [
       name,
@@ -41,7 +41,8 @@ for (const name of bundlers) {
     try {
       const first = await child.next();
       assert.deepEqual(first.keys, ['Hello']);
-      const patternWarned = (result) => JSON.stringify(result.warnings).includes('takes any extension');
+      const patternWarned = (result) =>
+        JSON.stringify(result.warnings).includes('takes any extension');
       assert.ok(patternWarned(first), JSON.stringify(first.warnings));
       let changes = 0;
       const change = async (edit, keys) => {
@@ -64,7 +65,10 @@ for (const name of bundlers) {
       const files = [];
       for (let i = 0; i < cycles; i += 1) {
         await change(() => add(dir, 'src/greeting.js', greeting(`Hello ${i}`)), [`Hello ${i}`]);
-        await change(() => add(dir, 'src/extra.js', extra(`Extra ${i}`)), [`Extra ${i}`, `Hello ${i}`]);
+        await change(
+          () => add(dir, 'src/extra.js', extra(`Extra ${i}`)),
+          [`Extra ${i}`, `Hello ${i}`],
+        );
         await change(() => fs.rmSync(path.join(dir, 'src/extra.js')), [`Hello ${i}`]);
         watches.push(inotifyWatches(child.child.pid));
         files.push(openFiles(child.child.pid));
@@ -73,7 +77,11 @@ for (const name of bundlers) {
       await new Promise((resolve) => setTimeout(resolve, 1000));
       assert.equal(child.pending(), 0, 'a change gave more than one rebuild');
       // The first cycle may still open what the bundler opens once; none after it opens more.
-      assert.deepEqual(watches.slice(1), watches.slice(1).map(() => watches[1]), `inotify watches ${watches}`);
+      assert.deepEqual(
+        watches.slice(1),
+        watches.slice(1).map(() => watches[1]),
+        `inotify watches ${watches}`,
+      );
       assert.ok(files.at(-1) <= files[1], `open files ${files}`);
       assert.deepEqual(await child.close(), { code: 0, signal: null }, child.output());
     } finally {
