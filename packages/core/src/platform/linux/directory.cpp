@@ -20,9 +20,30 @@ struct DirectoryListing {
   alignas(dirent64) char buffer[kBufferBytes];
 };
 
+namespace {
+
+// Listings closed on this thread, kept for its next opens: a walk opens and closes one per
+// directory, and its 32 KiB buffer is the costliest allocation of the walk. At most as many
+// as a walk holds open at once.
+struct SpareListings {
+  static constexpr size_t kMax = 10;
+  DirectoryListing *listings[kMax];
+  size_t count = 0;
+  ~SpareListings() {
+    while (count > 0)
+      delete listings[--count];
+  }
+};
+thread_local SpareListings spare_listings;
+
+} // namespace
+
 void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
   ::close(listing->fd);
-  delete listing;
+  if (spare_listings.count < SpareListings::kMax)
+    spare_listings.listings[spare_listings.count++] = listing;
+  else
+    delete listing;
 }
 
 Directory open_directory(const std::string &path, int &error) {
@@ -30,7 +51,12 @@ Directory open_directory(const std::string &path, int &error) {
   if (fd < 0)
     return nullptr;
   // The buffer is left uninitialised: every byte read is written by getdents64 first.
-  return Directory(new DirectoryListing(fd));
+  if (spare_listings.count == 0)
+    return Directory(new DirectoryListing(fd));
+  DirectoryListing *listing = spare_listings.listings[--spare_listings.count];
+  listing->fd = fd;
+  listing->position = listing->end = 0;
+  return Directory(listing);
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
