@@ -346,14 +346,26 @@ void Glob::compute_byte_classes() {
   separators.set('/');
   separators.set('\\');
   refine(separators);
+  // Each byte a state tests for alone is a class of its own: one pass for all of them, where a
+  // refinement by each would take a pass over all bytes per state.
+  std::bitset<256> literal;
   for (const State &state : states_) {
-    if (state.op == Op::Byte) {
-      std::bitset<256> one;
-      one.set(state.byte);
-      refine(one);
-    } else if (state.op == Op::Class) {
+    if (state.op == Op::Byte)
+      literal.set(state.byte);
+  }
+  std::array<int16_t, 512> renamed;
+  renamed.fill(-1);
+  uint32_t count = 0;
+  for (unsigned b = 0; b < 256; ++b) {
+    int16_t &slot = renamed[literal[b] ? 256 + b : byte_class_[b]];
+    if (slot < 0)
+      slot = int16_t(count++);
+    byte_class_[b] = uint8_t(slot);
+  }
+  class_count_ = count;
+  for (const State &state : states_) {
+    if (state.op == Op::Class)
       refine(classes_[state.other]);
-    }
   }
 }
 
