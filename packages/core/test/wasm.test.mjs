@@ -88,10 +88,10 @@ describe('the pool of helper instances', () => {
   const fixture = path.join(packageDir, 'test', 'fixtures', 'stopping-helper.cjs');
 
   test('a helper that stops fails only its batch and is replaced', { timeout: 30_000 }, () => {
-    const pool = new HelperPool(2, null, fixture);
+    // One helper, and the caller takes no index: every batch waits for the helper to join.
+    const pool = new HelperPool(1, null, fixture);
     const run = (first) => {
-      assert.equal(pool.start(batchOf([first, 'b', 'c']), '/'), 2);
-      while (pool.next() >= 0);
+      assert.equal(pool.start(batchOf([first, 'b', 'c']), '/'), 1);
       return pool.finish();
     };
     const ok = { records: Buffer.alloc(0) };
@@ -102,5 +102,23 @@ describe('the pool of helper instances', () => {
     assert.match(run('throw').error.message,
       /a helper thread stopped \(thrown in the helper; exit code 1\)$/);
     assert.deepEqual(run('ok'), ok);
+  });
+
+  test('the caller waits for no helper that comes after every index is taken', {
+    timeout: 30_000,
+  }, () => {
+    // Its helpers sleep for a minute as they start, as a first call's do for some 0.1 s.
+    process.env.VORN_TEST_HELPER = 'late';
+    let pool;
+    try {
+      pool = new HelperPool(2, null, fixture);
+    } finally {
+      delete process.env.VORN_TEST_HELPER;
+    }
+    for (let round = 0; round < 2; round += 1) {
+      assert.equal(pool.start(batchOf(['a', 'b']), '/'), 2);
+      assert.deepEqual([pool.next(), pool.next(), pool.next()], [0, 1, -1]);
+      assert.deepEqual(pool.finish(), { records: Buffer.alloc(0) });
+    }
   });
 });

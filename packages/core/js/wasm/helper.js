@@ -1,13 +1,20 @@
 'use strict';
 // A helper of the pool: its own instance of the module, which compiles the files of a batch that
-// it takes, one index at a time, and answers once per batch with their records.
+// it takes, one index at a time, and answers once per batch that it joined with their records.
+// The instance is made as the helper starts, so that a helper that joins is ready to compile.
 const { workerData } = require('node:worker_threads');
 const {
   copyIn, enterDirectory, errorFields, instantiateHelper, survives,
 } = require('./instance.js');
+const { join } = require('./jobs.js');
 
 const { port, events, wasmModule } = workerData;
 let binding = null;
+try {
+  binding = instantiateHelper(wasmModule);
+} catch {
+  // Made again at the first batch, whose answer then says why it failed.
+}
 
 // The offset of every path's length in a batch: a count, then each path's length and bytes.
 function pathOffsets(paths) {
@@ -35,7 +42,9 @@ function compileFile(paths, at, index) {
   return record;
 }
 
-port.on('message', ({ id, next, paths, cwd }) => {
+port.on('message', ({ id, next, slot, paths, cwd }) => {
+  // A batch that the caller closed has no index left for this helper, nor waits for it.
+  if (!join(next, slot)) return;
   const records = [];
   let error = null;
   const offsets = pathOffsets(paths);

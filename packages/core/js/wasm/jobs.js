@@ -5,9 +5,11 @@
 //
 // A batch: its paths go to every helper in one shared buffer; the caller and the helpers take
 // indices from one shared counter until none is left, so a few large files do not hold up a
-// fixed share of the work. Each helper answers once per batch with its records and then bumps
-// the pool's event word, as does the supervisor when a helper stopped: the caller sleeps on that
-// word, and nothing it waits for can end without waking it.
+// fixed share of the work. A helper joins a batch before it takes an index, and then answers
+// once with its records and bumps the pool's event word, as does the supervisor when a helper
+// stopped: the caller sleeps on that word, and nothing it waits for can end without waking it.
+// Once every index is taken, the caller closes the batch to the helpers that have not joined
+// yet (still starting, on a first call) and waits only for those that did.
 const os = require('node:os');
 const path = require('node:path');
 const { MessageChannel, Worker, receiveMessageOnPort } = require('node:worker_threads');
@@ -61,17 +63,18 @@ class HelperPool {
     this.takeNotices(new Set());
     const paths = new Uint8Array(new SharedArrayBuffer(bytes.length));
     paths.set(bytes);
+    // next[0]: the next index to take; next[1 + slot]: kOpen, kJoined or kClosed.
     const batch = {
       id: ++this.batchId,
       count: new DataView(paths.buffer).getUint32(0, true),
-      next: new Int32Array(new SharedArrayBuffer(4)),
+      next: new Int32Array(new SharedArrayBuffer(4 * (1 + this.ports.length))),
       pending: new Set(),
       records: [],
       error: null,
     };
     this.ports.forEach((port, slot) => {
       if (!port) return;
-      port.postMessage({ id: batch.id, next: batch.next, paths, cwd });
+      port.postMessage({ id: batch.id, next: batch.next, slot, paths, cwd });
       batch.pending.add(slot);
     });
     this.batch = batch;
@@ -91,6 +94,9 @@ class HelperPool {
     const { batch } = this;
     while (batch.pending.size > 0) {
       const seen = Atomics.load(this.events, 0);
+      if (Atomics.load(batch.next, 0) >= batch.count) {
+        for (const slot of batch.pending) if (close(batch, slot)) batch.pending.delete(slot);
+      }
       for (const slot of batch.pending) this.takeAnswers(slot);
       this.takeNotices(batch.pending);
       if (this.gone() && batch.pending.size > 0) {
@@ -136,11 +142,27 @@ class HelperPool {
       this.ports[slot] = port ?? null;
       if (!pending.has(slot)) continue;
       pending.delete(slot);
+      // One that had not joined took no file with it.
+      if (close(this.batch, slot)) continue;
       this.batch.error ??= { code: 'GenericFailure',
         message: `internal error in the WebAssembly module: a helper thread stopped (${reason})` };
       Atomics.store(this.batch.next, 0, this.batch.count);
     }
   }
+}
+
+// A helper's word in a batch, and how the helper (join) and the caller (close) set it: whichever
+// comes first wins.
+const kOpen = 0;
+const kJoined = 1;
+const kClosed = 2;
+
+function join(next, slot) {
+  return Atomics.compareExchange(next, 1 + slot, kOpen, kJoined) === kOpen;
+}
+
+function close(batch, slot) {
+  return Atomics.compareExchange(batch.next, 1 + slot, kOpen, kClosed) === kOpen;
 }
 
 // The process's pool, made by the first batch that needs one.
@@ -183,4 +205,4 @@ function abandonJobs() {
   pool?.abandon();
 }
 
-module.exports = { HelperPool, abandonJobs, callerJobs, startHelpers };
+module.exports = { HelperPool, abandonJobs, callerJobs, join, startHelpers };
