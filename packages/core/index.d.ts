@@ -126,3 +126,39 @@ export function watch(patterns: readonly string[], options: WatchOptions): Watch
 
 /** Parses a failed call's message into findings, one per line. */
 export function parseDiagnostics(message: string): Diagnostic[];
+
+/**
+ * The directory that a pattern is walked from: its part before the first `*`, `?`, `[` or `{`,
+ * up to its last `/` (or its last `\` when it has no `/`); `"."` when there is neither, `""`
+ * for a pattern such as `/*.ts`, whose walk fails. A change below it can change the keys.
+ */
+export function baseDir(pattern: string): string;
+
+export interface KeysFormat {
+  /** A JSON array in place of one key per line. */
+  json?: boolean;
+}
+
+/**
+ * The keys as the command line prints them: one key per line, a key that a text line cannot hold
+ * whole (a line break, another control character, or a leading `"`) as a JSON string; or, with
+ * `json`, one JSON array. Each line ends with a line break.
+ */
+export function formatKeys(keys: readonly string[], format?: KeysFormat): string;
+
+/**
+ * Writes the keys as the command line's `--out` does: in the form of formatKeys (JSON when the
+ * name ends in `.json`, unless `json` says otherwise), through a temporary file beside it and a
+ * rename, with the mode of the file it replaces; leaves the file untouched, its modification time
+ * too, when it already holds these bytes. Returns whether it wrote.
+ */
+export function writeKeysFile(file: string, keys: readonly string[], format?: KeysFormat): boolean;
+
+/**
+ * A finding as a GitHub Actions workflow command (`::error file=…,line=…,col=…::message`, with a
+ * line break at the end), so that a workflow marks it in the pull request's diff.
+ */
+export function githubAnnotation(
+  diagnostic: Diagnostic,
+  level?: 'error' | 'warning' | 'notice',
+): string;

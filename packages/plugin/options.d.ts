@@ -18,4 +18,11 @@ export interface VornTranslateOptions {
    * mode and on a dev server (esbuild cannot tell its watch mode: there it is `'error'`).
    */
   findings?: 'error' | 'warn';
+  /**
+   * `'github'`: each finding of a build is also printed on stdout as a GitHub Actions annotation
+   * (`::error file=…,line=…,col=…::message`, as the command line's `--format github`), which marks
+   * it in a pull request's diff; `false`: never. Left out: `'github'` inside a GitHub Actions job
+   * (`GITHUB_ACTIONS=true`), else `false`.
+   */
+  annotations?: 'github' | false;
 }

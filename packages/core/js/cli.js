@@ -5,6 +5,7 @@
 // that does not load, or an --out file that cannot be read or written.
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
+const { escapeData, githubAnnotation } = require('./github.js');
 const { keysText, parseKeys, readCurrent, textLine, writeIfChanged } = require('./keys-file.js');
 
 const usage = `usage: vorn-translate [options] [--] PATTERN...
@@ -71,21 +72,6 @@ function parseArguments(argv) {
     throw new UsageError('no pattern given');
   }
   return options;
-}
-
-// GitHub's workflow-command escaping: the message escapes "%", CR and LF; a property also ":"
-// and ",".
-const escapeData = (text) =>
-  text.replace(/%/g, '%25').replace(/\r/g, '%0D').replace(/\n/g, '%0A');
-const escapeProperty = (text) => escapeData(text).replace(/:/g, '%3A').replace(/,/g, '%2C');
-
-function githubAnnotation({ path: file, line, column, message }, level = 'error') {
-  const properties = [];
-  if (file !== null) properties.push(`file=${escapeProperty(file)}`);
-  if (line !== null) properties.push(`line=${line}`);
-  if (column !== null) properties.push(`col=${column}`);
-  const head = properties.length ? `::${level} ${properties.join(',')}` : `::${level}`;
-  return `${head}::${escapeData(message)}\n`;
 }
 
 // A finding as one text line: path:line:column: message, path: message, or the message alone;
@@ -279,4 +265,4 @@ function main(argv, io = process) {
   return undefined;
 }
 
-module.exports = { main, githubAnnotation };
+module.exports = { main };

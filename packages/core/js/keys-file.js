@@ -111,4 +111,24 @@ function renameOver(from, to) {
   }
 }
 
-module.exports = { keysText, parseKeys, readCurrent, textLine, writeIfChanged };
+// The public forms of the two above, for build tools that keep a keys file as the command line
+// does: JSON for a name that ends in .json, unless `json` says otherwise.
+const jsonByName = (file) => /\.json$/i.test(file);
+
+function formatKeys(keys, { json = false } = {}) {
+  return keysText(keys, json);
+}
+
+function writeKeysFile(file, keys, { json = jsonByName(file) } = {}) {
+  return writeIfChanged(file, keysText(keys, json));
+}
+
+module.exports = {
+  formatKeys,
+  keysText,
+  parseKeys,
+  readCurrent,
+  textLine,
+  writeIfChanged,
+  writeKeysFile,
+};

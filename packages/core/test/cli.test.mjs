@@ -18,7 +18,9 @@ import { test } from 'node:test';
 import { makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
-const { githubAnnotation } = require(path.join(packageDir, 'js', 'cli.js'));
+const { baseDir, formatKeys, githubAnnotation, writeKeysFile } = require(
+  path.join(packageDir, 'index.js'),
+);
 const { version } = require(path.join(packageDir, 'package.json'));
 const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
 
@@ -237,6 +239,40 @@ test('a key or path with a line break stays whole in text, JSON and --out', () =
   } finally {
     removeTree(root);
   }
+});
+
+test('formatKeys and writeKeysFile give build tools the bytes of --out', () => {
+  const keys = ['"quoted', 'a\nb', 'plain'];
+  const root = makeTree({ 'src/a.ts': source(...keys) });
+  try {
+    for (const name of ['keys.txt', 'keys.json']) {
+      assert.equal(cli(['--out', name, 'src/*.ts'], root).status, 0);
+      const written = readFileSync(path.join(root, name), 'utf8');
+      assert.equal(formatKeys(keys, { json: name.endsWith('.json') }), written);
+      const copy = path.join(root, `copy-${name}`);
+      writeFileSync(copy, '');
+      chmodSync(copy, 0o640);
+      assert.equal(writeKeysFile(copy, keys), true);
+      assert.equal(readFileSync(copy, 'utf8'), written);
+      if (process.platform !== 'win32') assert.equal(statSync(copy).mode & 0o777, 0o640);
+      assert.equal(writeKeysFile(copy, keys), false);
+    }
+  } finally {
+    removeTree(root);
+  }
+});
+
+test('baseDir names the folder that a pattern is walked from', () => {
+  const cases = [
+    ['src/**/*.tsx', 'src'],
+    ['app/[locale]/page.tsx', 'app'],
+    ['src/app/page.tsx', 'src/app'],
+    ['*.ts', '.'],
+    ['!src/**', '!src'],
+    ['/*.ts', ''],
+    ['src\\app\\*.ts', 'src\\app'],
+  ];
+  for (const [pattern, dir] of cases) assert.equal(baseDir(pattern), dir, pattern);
 });
 
 test('--check exits 1 on a stale keys file, shows the keys added and gone, writes nothing', () => {

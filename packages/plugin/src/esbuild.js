@@ -4,10 +4,10 @@
 // mode, so findings are errors unless the options say 'warn' (a failed rebuild does not end
 // esbuild's watch), and the patterns' directories are always handed to its watcher, which then
 // rebuilds when a file is added or removed there.
-import { readdirSync } from 'node:fs';
+import fs, { readdirSync } from 'node:fs';
 import path from 'node:path';
+import core from '@vorn-translate/core';
 import { severity } from './project.js';
-import { writeIfChanged } from './write.js';
 
 function esbuildMessage(finding) {
   if (finding.shown === null) return { text: finding.message };
@@ -93,7 +93,8 @@ export function esbuildSetup(project) {
       const dir = outputDir(options);
       if (!asset || !project.keys || dir === null) return;
       try {
-        await writeIfChanged(path.join(dir, asset), project.keysText());
+        fs.mkdirSync(dir, { recursive: true });
+        core.writeKeysFile(path.join(dir, asset), project.keys, { json: project.options.keys.json });
       } catch (error) {
         result.errors.push({ text: `cannot write the keys asset ${asset}: ${error.message}` });
       }

@@ -3,6 +3,7 @@
 // tools do (UTF-16 units, from 0), and the text of the line for a code frame.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import core from '@vorn-translate/core';
 
 // The findings of an error of compile: its diagnostics, or the error itself as one finding
 // without a file (a lost worker, a bad pattern).
@@ -67,4 +68,14 @@ export function codeFrame({ line, column16, lineText }) {
   const indent = lineText.slice(0, column16).replace(/[^\t]/g, ' ');
   const caret = `${' '.repeat(gutter.length - 2)}| ${indent}^`;
   return `${gutter}${lineText}\n${caret}`;
+}
+
+// The findings of a build as GitHub Actions annotations on stdout, when the options ask for them:
+// errors, or warnings when findings only warn.
+export function annotate(options, findings, output = process.stdout) {
+  if (options.annotations !== 'github') return;
+  const level = options.findings === 'warn' ? 'warning' : 'error';
+  for (const { shown, line, column, message } of findings) {
+    output.write(core.githubAnnotation({ path: shown, line, column, message }, level));
+  }
 }

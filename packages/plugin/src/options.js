@@ -3,7 +3,7 @@
 import path from 'node:path';
 
 const example = "vornTranslate({ patterns: ['src/**/*.{ts,tsx}'] })";
-const known = ['patterns', 'keys', 'findings'];
+const known = ['patterns', 'keys', 'findings', 'annotations'];
 
 class OptionsError extends TypeError {
   constructor(message) {
@@ -73,9 +73,21 @@ function readFindings(findings) {
   );
 }
 
+// GitHub's annotations of each finding, as the command line's --format github prints them: on
+// by default inside a GitHub Actions job, where they mark the findings in a pull request's diff.
+function readAnnotations(annotations, env) {
+  if (annotations === undefined) return env.GITHUB_ACTIONS === 'true' ? 'github' : null;
+  if (annotations === 'github') return 'github';
+  if (annotations === false || annotations === null) return null;
+  throw new OptionsError(
+    `"annotations" is 'github' (each finding also as a GitHub Actions annotation on stdout) or ` +
+      `false, not ${JSON.stringify(annotations)}; left out, it is 'github' in a GitHub Actions job`,
+  );
+}
+
 // Patterns, and the keys file's path, are taken from the working directory, as the command line
 // takes them.
-export function resolveOptions(options, cwd = process.cwd()) {
+export function resolveOptions(options, cwd = process.cwd(), env = process.env) {
   if (options === null || typeof options !== 'object' || Array.isArray(options)) {
     throw new OptionsError(`the plugin takes an object of options: ${example}`);
   }
@@ -88,12 +100,7 @@ export function resolveOptions(options, cwd = process.cwd()) {
     patterns: readPatterns(options.patterns),
     keys: readKeys(options.keys, cwd),
     findings: readFindings(options.findings),
+    annotations: readAnnotations(options.annotations, env),
     cwd,
   };
-}
-
-// What the keys file holds: the command line's `--json` output for a .json name, else one key
-// per line, so that either tool writes the same bytes.
-export function keysText(keys, json) {
-  return json ? `${JSON.stringify(keys)}\n` : keys.map((key) => `${key}\n`).join('');
 }

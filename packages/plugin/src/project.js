@@ -1,24 +1,13 @@
 // The state of one plugin instance, shared by every bundler's hooks: the last keys that compiled,
 // the run under way (which the virtual module waits for), the keys file, and the one watcher of
 // a dev server. Reaches @vorn-translate/core only through its public API.
+import fs from 'node:fs';
 import path from 'node:path';
 import core from '@vorn-translate/core';
-import { findingsOf } from './findings.js';
-import { keysText } from './options.js';
-import { writeIfChanged } from './write.js';
+import { annotate, findingsOf } from './findings.js';
 
 export const virtualId = 'virtual:vorn-translate/keys';
 export const resolvedVirtualId = `\0${virtualId}`;
-
-// The directory that a pattern is walked from: its static prefix (up to the first "*", "?", "["
-// or "{") up to the last "/"; "." when there is none, "" for one that begins with "/" there
-// (whose walk fails).
-export function baseDir(pattern) {
-  const end = pattern.search(/[*?[{]/);
-  const prefix = end < 0 ? pattern : pattern.slice(0, end);
-  const cut = prefix.lastIndexOf('/');
-  return cut < 0 ? '.' : prefix.slice(0, cut);
-}
 
 export function moduleCode(keys) {
   return (
@@ -46,7 +35,7 @@ export class KeysProject {
 
   // The absolute directories below which a change can change the keys.
   baseDirs() {
-    const dirs = this.options.patterns.map(baseDir).filter((dir) => dir !== '');
+    const dirs = this.options.patterns.map(core.baseDir).filter((dir) => dir !== '');
     return [...new Set(dirs.map((dir) => path.resolve(this.options.cwd, dir)))];
   }
 
@@ -81,12 +70,9 @@ export class KeysProject {
       const { translationKeys } = await core.compile(this.options.patterns);
       return await this.succeeded(translationKeys);
     } catch (error) {
-      return {
-        keys: null,
-        findings: findingsOf(error, this.options.cwd),
-        failure: null,
-        changed: false,
-      };
+      const findings = findingsOf(error, this.options.cwd);
+      annotate(this.options, findings);
+      return { keys: null, findings, failure: null, changed: false };
     }
   }
 
@@ -97,7 +83,8 @@ export class KeysProject {
     const file = this.options.keys?.file;
     if (file) {
       try {
-        await writeIfChanged(file, this.keysText());
+        fs.mkdirSync(path.dirname(file), { recursive: true });
+        core.writeKeysFile(file, this.keys, { json: this.options.keys.json });
       } catch (error) {
         failure = new Error(
           `cannot write the keys to ${path.relative(this.options.cwd, file)}: ${error.message}`,
@@ -109,7 +96,7 @@ export class KeysProject {
 
   // The keys file's text: the last keys that compiled.
   keysText() {
-    return keysText(this.keys ?? [], this.options.keys.json);
+    return core.formatKeys(this.keys ?? [], { json: this.options.keys.json });
   }
 
   async moduleCode() {

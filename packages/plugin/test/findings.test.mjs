@@ -5,9 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { codeFrame, findingsOf } from '../src/findings.js';
-import { baseDir } from '../src/project.js';
-import { writeIfChanged } from '../src/write.js';
+import { annotate, codeFrame, findingsOf } from '../src/findings.js';
 
 const temporary = () => fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-plugin-'));
 
@@ -56,29 +54,24 @@ test('an error without diagnostics is one finding that names no file', () => {
   assert.deepEqual([finding.file, finding.text], [null, 'the compile worker exited']);
 });
 
-test('the keys file is replaced whole, and not at all when its bytes stay', async () => {
-  const dir = temporary();
-  const file = path.join(dir, 'deep/keys.json');
-  assert.equal(await writeIfChanged(file, '["a"]\n'), true);
-  const long = new Date(2000, 0, 1);
-  fs.utimesSync(file, long, long);
-  assert.equal(await writeIfChanged(file, '["a"]\n'), false);
-  assert.equal(fs.statSync(file).mtimeMs, long.getTime());
-  assert.equal(await writeIfChanged(file, '["b"]\n'), true);
-  assert.equal(fs.readFileSync(file, 'utf8'), '["b"]\n');
-  assert.deepEqual(fs.readdirSync(path.dirname(file)), ['keys.json']);
-  fs.rmSync(dir, { recursive: true });
-});
-
-test('the folder that a pattern is walked from', () => {
-  const cases = [
-    ['src/**/*.ts', 'src'],
-    ['./src/app/*.{ts,tsx}', './src/app'],
-    ['*.ts', '.'],
-    ['/abs/dir/**', '/abs/dir'],
-    ['/*.ts', ''],
-    ['src/file.ts', 'src'],
-    ['!src/*.ts', '!src'],
-  ];
-  for (const [pattern, dir] of cases) assert.equal(baseDir(pattern), dir, pattern);
+test('findings as GitHub annotations, at the level that the options give them', () => {
+  const error = Object.assign(new Error('x'), {
+    diagnostics: [
+      { path: 'src/a.ts', line: 3, column: 7, message: 'translation key must be a static string' },
+      { path: 'src/b.md', line: null, column: null, message: 'Unknown file extension' },
+    ],
+  });
+  const findings = findingsOf(error, '/');
+  const printed = (options) => {
+    let text = '';
+    annotate(options, findings, { write: (chunk) => (text += chunk) });
+    return text;
+  };
+  assert.equal(printed({ annotations: null }), '');
+  assert.equal(
+    printed({ annotations: 'github', findings: null }),
+    '::error file=src/a.ts,line=3,col=7::translation key must be a static string\n' +
+      '::error file=src/b.md::Unknown file extension\n',
+  );
+  assert.match(printed({ annotations: 'github', findings: 'warn' }), /^::warning file=src\/a\.ts/);
 });

@@ -2,16 +2,17 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { keysText, resolveOptions } from '../src/options.js';
+import { resolveOptions } from '../src/options.js';
 
 const patterns = ['src/**/*.ts'];
 
 test('the options that a config may give', () => {
   const cwd = path.resolve('/project');
-  assert.deepEqual(resolveOptions({ patterns }, cwd), {
+  assert.deepEqual(resolveOptions({ patterns }, cwd, {}), {
     patterns,
     keys: null,
     findings: null,
+    annotations: null,
     cwd,
   });
   assert.deepEqual(resolveOptions({ patterns, keys: { file: 'out/keys.json' } }, cwd).keys, {
@@ -42,7 +43,7 @@ test('a mistake in the options says what to write', () => {
     ],
     [{ patterns, keys: { asset: '/tmp/keys.json' } }, /a name inside the build's output/],
     [{ patterns, findings: 'fatal' }, /"findings" is 'error' .* or 'warn' .*, not "fatal"/],
-    [{ patterns, watch: true }, /unknown option "watch": the options are patterns, keys, findings/],
+    [{ patterns, watch: true }, /unknown option "watch": the options are patterns, keys, findings, annotations/],
   ];
   for (const [options, message] of cases) {
     assert.throws(
@@ -53,8 +54,14 @@ test('a mistake in the options says what to write', () => {
   }
 });
 
-test('the keys file holds what the command line prints', () => {
-  assert.equal(keysText(['a', 'b"c'], true), '["a","b\\"c"]\n');
-  assert.equal(keysText(['a', 'b'], false), 'a\nb\n');
-  assert.equal(keysText([], false), '');
+test('annotations are on in a GitHub Actions job unless the options say false', () => {
+  const patterns = ['src/*.ts'];
+  const github = { GITHUB_ACTIONS: 'true' };
+  assert.equal(resolveOptions({ patterns }, '/', {}).annotations, null);
+  assert.equal(resolveOptions({ patterns }, '/', github).annotations, 'github');
+  assert.equal(resolveOptions({ patterns, annotations: false }, '/', github).annotations, null);
+  assert.equal(resolveOptions({ patterns, annotations: 'github' }, '/', {}).annotations, 'github');
+  assert.throws(() => resolveOptions({ patterns, annotations: true }), {
+    message: /"annotations" is 'github' .* or false, not true/,
+  });
 });

@@ -21,11 +21,11 @@ function example(name) {
   return block.slice('js\n'.length);
 }
 
-const run = (dir, args) =>
+const run = (dir, args, env = {}) =>
   spawnSync(process.execPath, args, {
     cwd: dir,
     encoding: 'utf8',
-    env: { ...process.env, NO_COLOR: '1' },
+    env: { ...process.env, GITHUB_ACTIONS: '', NO_COLOR: '1', ...env },
   });
 
 const source = (key) =>
@@ -55,6 +55,14 @@ test('the Vite example: vite build emits the keys, and fails on a finding', () =
     const failed = run(dir, [vite, 'build']);
     assert.notEqual(failed.status, 0);
     assert.match(failed.stdout + failed.stderr, new RegExp(`src/bad.ts.*${finding.message}`, 's'));
+    assert.doesNotMatch(failed.stdout, /^::error/m);
+    // In a GitHub Actions job the findings are also annotations, at the compiler's position.
+    const annotated = run(dir, [vite, 'build'], { GITHUB_ACTIONS: 'true' });
+    assert.notEqual(annotated.status, 0);
+    assert.match(
+      annotated.stdout,
+      new RegExp(`^::error file=src/bad\\.ts,line=\\d+,col=\\d+::${finding.message}$`, 'm'),
+    );
   } finally {
     removeApp(dir);
   }
