@@ -107,16 +107,17 @@ describe('the pool of helper instances', () => {
   test('the caller waits for no helper that comes after every index is taken', {
     timeout: 30_000,
   }, () => {
-    // Its helpers sleep for a minute as they start, as a first call's do for some 0.1 s.
+    // Its helpers sleep for a minute as they start, as a first call's do for some 0.1 s. One of
+    // the three starts with the first batch, the others after it.
     process.env.VORN_TEST_HELPER = 'late';
     let pool;
     try {
-      pool = new HelperPool(2, null, fixture);
+      pool = new HelperPool(3, null, fixture, 1);
     } finally {
       delete process.env.VORN_TEST_HELPER;
     }
-    for (let round = 0; round < 2; round += 1) {
-      assert.equal(pool.start(batchOf(['a', 'b']), '/'), 2);
+    for (const helpers of [1, 3, 3]) {
+      assert.equal(pool.start(batchOf(['a', 'b']), '/'), helpers);
       assert.deepEqual([pool.next(), pool.next(), pool.next()], [0, 1, -1]);
       assert.deepEqual(pool.finish(), { records: Buffer.alloc(0) });
     }

@@ -1,7 +1,8 @@
 'use strict';
 // The pool of helper instances, as the instance that runs a call sees it. The pool starts with
 // the first batch that needs it and stays for the process, with a fixed number of helpers, each
-// on a worker thread of its own that a supervisor thread starts, watches and replaces.
+// on a worker thread of its own that a supervisor thread starts, watches and replaces. Of a
+// large pool, a first wave starts with the first batch and the others after it (kFirstWave).
 //
 // A batch: its paths go to every helper in one shared buffer; the caller and the helpers take
 // indices from one shared counter until none is left, so a few large files do not hold up a
@@ -30,18 +31,14 @@ function processors() {
 }
 
 class HelperPool {
-  // size: the number of helpers; file: the script each helper runs (js/wasm/helper.js).
-  constructor(size, wasmModule, file = path.join(__dirname, 'helper.js')) {
+  // size: the number of helpers, of which `firstWave` start at once and the others after the
+  // first batch; file: the script each helper runs (js/wasm/helper.js).
+  constructor(size, wasmModule, file = path.join(__dirname, 'helper.js'), firstWave = size) {
     // [0]: bumped at every answer and every stopped helper; [1]: 1 once the supervisor ended.
     this.events = new Int32Array(new SharedArrayBuffer(8));
     this.ports = [];
-    const helperPorts = [];
-    for (let slot = 0; slot < size; ++slot) {
-      const { port1, port2 } = new MessageChannel();
-      port1.unref();
-      this.ports.push(port1);
-      helperPorts.push(port2);
-    }
+    this.size = size;
+    const helperPorts = this.newPorts(firstWave);
     const { port1, port2 } = new MessageChannel();
     port1.unref();
     this.supervisorPort = port1;
@@ -55,6 +52,18 @@ class HelperPool {
     this.supervisor.unref();
     this.batchId = 0;
     this.batch = null;
+  }
+
+  // The caller's ends of `count` helpers' ports, in the next slots; returns the helpers' ends.
+  newPorts(count) {
+    const helperPorts = [];
+    for (let i = 0; i < count; ++i) {
+      const { port1, port2 } = new MessageChannel();
+      port1.unref();
+      this.ports.push(port1);
+      helperPorts.push(port2);
+    }
+    return helperPorts;
   }
 
   // Hands a batch (its bytes, as the module wrote them) to every helper; returns how many took it.
@@ -107,6 +116,13 @@ class HelperPool {
       if (batch.pending.size > 0) Atomics.wait(this.events, 0, seen, kRecheckMs);
     }
     this.batch = null;
+    // The helpers that did not start at once, started now: many threads that boot together
+    // slow each other down, and those that come up late do little of a first call.
+    if (this.ports.length < this.size) {
+      const first = this.ports.length;
+      const ports = this.newPorts(this.size - first);
+      this.supervisorPort.postMessage({ first, ports }, ports);
+    }
     return batch.error ? { error: batch.error } : { records: Buffer.concat(batch.records) };
   }
 
@@ -175,8 +191,14 @@ function startHelpers(binding, wasmModule) {
   if (threads > 1) pool ??= newPool(threads, wasmModule);
 }
 
+// How many helpers start at once, at least: on 15 processors, a first call with 7 helpers that
+// boot together takes some 20% less time than with 14, and one with 3 does not gain from fewer.
+const kFirstWave = 7;
+
 function newPool(threads, wasmModule) {
-  return new HelperPool(Math.min(threads, kMaxInstances) - 1, wasmModule);
+  const size = Math.min(threads, kMaxInstances) - 1;
+  const firstWave = Math.min(size, Math.max(kFirstWave, Math.ceil(size / 2)));
+  return new HelperPool(size, wasmModule, undefined, firstWave);
 }
 
 // The imports through which the instance whose state is `state` shares its batches.

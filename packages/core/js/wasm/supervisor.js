@@ -51,3 +51,7 @@ process.on('exit', () => {
 });
 
 ports.forEach((port, slot) => start(slot, port));
+// The caller sends the pool's other helpers' ports, those of slots first, first + 1...
+callerPort.on('message', ({ first, ports: more }) => {
+  more.forEach((port, i) => start(first + i, port));
+});
