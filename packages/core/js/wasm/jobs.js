@@ -2,7 +2,7 @@
 // The pool of helper instances, as the instance that runs a call sees it. The pool starts with
 // the first batch that needs it and stays for the process, with a fixed number of helpers, each
 // on a worker thread of its own that a supervisor thread starts, watches and replaces. Of a
-// large pool, a first wave starts with the first batch and the others after it (kFirstWave).
+// large pool, a first wave starts with the first batch and the others later (kFirstWave).
 //
 // A batch: its paths go to every helper in one shared buffer; the caller and the helpers take
 // indices from one shared counter until none is left, so a few large files do not hold up a
@@ -25,19 +25,28 @@ const kMaxInstances = 64;
 // missed; a file that takes longer is simply waited for.
 const kRecheckMs = 1000;
 
+// How many helpers start at once, at least: on 15 processors, a first call with 7 helpers that
+// boot together takes some 20% less time than with 14, and one with 3 does not gain from fewer.
+const kFirstWave = 7;
+
+// How long after its first batch an idle pool starts its other helpers.
+const kSecondWaveMs = 100;
+
 function processors() {
   return typeof os.availableParallelism === 'function' ? os.availableParallelism()
     : os.cpus().length;
 }
 
 class HelperPool {
-  // size: the number of helpers, of which `firstWave` start at once and the others after the
-  // first batch; file: the script each helper runs (js/wasm/helper.js).
+  // size: the number of helpers, of which `firstWave` start at once and the others with the
+  // next batch or once the pool is idle for kSecondWaveMs after the first; file: the script
+  // each helper runs (js/wasm/helper.js).
   constructor(size, wasmModule, file = path.join(__dirname, 'helper.js'), firstWave = size) {
     // [0]: bumped at every answer and every stopped helper; [1]: 1 once the supervisor ended.
     this.events = new Int32Array(new SharedArrayBuffer(8));
     this.ports = [];
     this.size = size;
+    this.growing = null;
     const helperPorts = this.newPorts(firstWave);
     const { port1, port2 } = new MessageChannel();
     port1.unref();
@@ -66,8 +75,20 @@ class HelperPool {
     return helperPorts;
   }
 
+  // Starts the helpers that did not start at once: many threads that boot together slow each
+  // other down, and those that come up late do little of a first call. A process that makes one
+  // call and ends never starts them, nor waits for them to stop.
+  grow() {
+    clearTimeout(this.growing);
+    if (this.ports.length >= this.size) return;
+    const first = this.ports.length;
+    const ports = this.newPorts(this.size - first);
+    this.supervisorPort.postMessage({ first, ports }, ports);
+  }
+
   // Hands a batch (its bytes, as the module wrote them) to every helper; returns how many took it.
   start(bytes, cwd) {
+    if (this.batchId > 0) this.grow();
     this.abandon();
     this.takeNotices(new Set());
     const paths = new Uint8Array(new SharedArrayBuffer(bytes.length));
@@ -116,12 +137,9 @@ class HelperPool {
       if (batch.pending.size > 0) Atomics.wait(this.events, 0, seen, kRecheckMs);
     }
     this.batch = null;
-    // The helpers that did not start at once, started now: many threads that boot together
-    // slow each other down, and those that come up late do little of a first call.
-    if (this.ports.length < this.size) {
-      const first = this.ports.length;
-      const ports = this.newPorts(this.size - first);
-      this.supervisorPort.postMessage({ first, ports }, ports);
+    if (this.ports.length < this.size && !this.growing) {
+      this.growing = setTimeout(() => this.grow(), kSecondWaveMs);
+      this.growing.unref();
     }
     return batch.error ? { error: batch.error } : { records: Buffer.concat(batch.records) };
   }
@@ -190,10 +208,6 @@ function startHelpers(binding, wasmModule) {
   const threads = binding.exports.vorn_pool_threads();
   if (threads > 1) pool ??= newPool(threads, wasmModule);
 }
-
-// How many helpers start at once, at least: on 15 processors, a first call with 7 helpers that
-// boot together takes some 20% less time than with 14, and one with 3 does not gain from fewer.
-const kFirstWave = 7;
 
 function newPool(threads, wasmModule) {
   const size = Math.min(threads, kMaxInstances) - 1;
