@@ -6,14 +6,19 @@
 // tools/wasm32/build.sh's module through wasm.js.
 //
 // Trees: `app`, the application tree of app-tree.mjs (real TS/TSX sources in an application's
-// folders, the library's name in every file); `marker`, compile.mjs's corpus with the library's
-// name appended to every file (1,277 files, 33 MB, a few very large); and `small`, a generated
-// application of 3,400 TS/TSX files (components, hooks and helpers, 1.2 kB on average) that all
-// use the library, where the walk and the merge weigh most.
+// folders, the library's name in every file); `project`, one package of it (a small project,
+// where a first call is mostly the module's start); `marker`, compile.mjs's corpus with the
+// library's name appended to every file (1,277 files, 33 MB, a few very large); and `small`, a
+// generated application of 3,400 TS/TSX files (components, hooks and helpers, 1.2 kB on average)
+// that all use the library, where the walk and the merge weigh most.
+//
+// The ratios to native are medians of each run's ratio to the native row of the same round.
 //
 // Usage: node bench/wasm.mjs [--runs N] [--calls N] [--samples]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync,
+} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
@@ -164,6 +169,16 @@ for (let i = 0; i < Number(calls); ++i) {
 console.log(JSON.stringify({ seconds, keys, maxRssKb: process.resourceUsage().maxRSS }));
 `;
 
+// The TS/TSX files below `dir`: their number and bytes.
+function sourcesOf(dir) {
+  const files = readdirSync(dir, { recursive: true }).filter((name) => /\.tsx?$/.test(name));
+  const bytes = files.reduce((sum, name) => sum + statSync(path.join(dir, name)).size, 0);
+  return { count: files.length, bytes };
+}
+
+// The native row's last sample of each tree, which the rows after it in the round compare with.
+const lastNative = new Map();
+
 function once(modulePath, dir, threads) {
   const patterns = ['ts', 'tsx'].map((ext) => `${dir}/**/*.${ext}`);
   const { run, wall } = timeProcess(process.execPath,
@@ -171,8 +186,12 @@ function once(modulePath, dir, threads) {
     { VORN_TRANSLATE_NUM_THREADS: String(threads) });
   const sample = JSON.parse(run.stdout.trim().split('\n').pop());
   const later = sample.seconds.slice(1).sort((a, b) => a - b);
-  return { seconds: later[Math.floor(later.length / 2)] ?? sample.seconds[0],
+  const result = { seconds: later[Math.floor(later.length / 2)] ?? sample.seconds[0],
     first: sample.seconds[0], wall, rssMb: sample.maxRssKb / 1024, note: `${sample.keys} keys` };
+  if (modulePath === native) lastNative.set(dir, result);
+  const base = lastNative.get(dir);
+  return { ...result, warmRatio: result.seconds / base.seconds,
+    firstRatio: result.first / base.first };
 }
 
 ensureInstalled();
@@ -183,8 +202,10 @@ const wasm = path.join(coreDir, 'wasm.js');
 const corpus = prepareCorpus();
 const app = prepareAppTree();
 const small = prepareSmallApp();
+const project = path.join(app.app, 'trpc-client-11.25.2');
 const trees = [
   { copy: 'app', dir: app.app, count: app.one.files, bytes: app.one.bytes },
+  { copy: 'project', dir: project, ...sourcesOf(project) },
   { copy: 'marker', dir: path.join(corpus.root, 'marker'), count: corpus.count,
     bytes: corpus.markerBytes },
   { copy: 'small', dir: small.root, count: small.count, bytes: small.bytes },
@@ -203,16 +224,15 @@ const find = (tool, copy, threads) =>
   measured.find((m) => m.tool === tool && m.copy === copy && m.threads === threads);
 console.log(trees.map((t) => `${t.copy}: ${t.count} files, ${(t.bytes / 1e6).toFixed(1)} MB`)
   .join('; '));
-console.log(`median of ${runs} fresh processes of ${calls} calls; warm = median of the calls ` +
-  'after the first; × native = warm seconds / native warm seconds; speed-up = WebAssembly at 1 ' +
-  'thread / this row, warm');
-printTable(['module', 'tree', 'threads', 'first s', 'warm s', 'MB/s', '× native',
+console.log(`median of ${runs} fresh processes of ${calls} calls (process s: the whole ` +
+  'process); warm = median of the calls after the first; × native = warm seconds / native warm seconds, first × native the same of ' +
+  'the first calls (medians of the ratios in each round); speed-up = WebAssembly at 1 thread / ' +
+  'this row, warm');
+printTable(['module', 'tree', 'threads', 'process s', 'first s', 'warm s', 'MB/s', '× native',
   'first × native', 'speed-up', 'peak RSS MB', 'outcome'],
 measured.map((m) => {
-  const base = find('native', m.copy, all);
   const single = find('WebAssembly', m.copy, 1);
-  return [m.tool, m.copy, m.threads, m.first.toFixed(3), m.seconds.toFixed(3),
-    (m.bytes / 1e6 / m.seconds).toFixed(0), (m.seconds / base.seconds).toFixed(2),
-    (m.first / base.first).toFixed(2),
+  return [m.tool, m.copy, m.threads, m.wall.toFixed(3), m.first.toFixed(3), m.seconds.toFixed(3),
+    (m.bytes / 1e6 / m.seconds).toFixed(0), m.warmRatio.toFixed(2), m.firstRatio.toFixed(2),
     m.tool === 'native' ? '' : (single.seconds / m.seconds).toFixed(2), m.rssMb.toFixed(0), m.note];
 }));
