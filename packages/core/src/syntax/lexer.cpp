@@ -132,6 +132,9 @@ Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &er
     : arena_(arena), source_(source), errors_(errors), options_(options),
       first_byte_(reinterpret_cast<const uint8_t *>(
           options.html_comments ? kFirstByteWithHtml.data() : kFirstByte.data())) {
+  // Typical code has a comment every few hundred bytes: reserved once, the list is not grown
+  // (and allocated again) comment by comment.
+  comments_.reserve(std::min<size_t>(source_.size() / 256, 4096) + 8);
   // A hashbang line is not a comment of the program: it belongs to the shell.
   if (source_.size() >= 2 && source_[0] == '#' && source_[1] == '!') {
     position_ = 2;

@@ -40,7 +40,7 @@ void Parser::check_params(List<FormalParameter> params, BindingIdentifier *id, b
   bool strict = ctx_.strict;
   if (!strict && simple && !always_unique)
     return;
-  std::vector<BindingIdentifier *> names;
+  ScratchNames names(scratch_);
   if (id != nullptr)
     names.push_back(id);
   size_t first_param = names.size();

@@ -417,13 +417,16 @@ bool Parser::check_lexical_names(Node *pattern) {
     error_at(id->start, "'let' cannot be used as a name in lexical declarations");
     return false;
   }
-  std::vector<BindingIdentifier *> names;
-  collect_bound_names(pattern, names);
-  for (BindingIdentifier *id : names) {
-    if (!check_lexical_names(id))
-      return false;
-  }
-  return true;
+  // The first `let` among the pattern's names, found without a list of them.
+  struct FirstLet {
+    BindingIdentifier *found = nullptr;
+    void push_back(BindingIdentifier *id) {
+      if (found == nullptr && id->name == "let")
+        found = id;
+    }
+  } first_let;
+  collect_bound_names(pattern, first_let);
+  return first_let.found == nullptr || check_lexical_names(first_let.found);
 }
 
 VariableDeclarator *Parser::parse_variable_declarator(VariableKind vkind, bool in_for_head) {

@@ -26,6 +26,9 @@ Parser::Parser(Arena &arena, std::string_view source, SourceKind kind, bool as_m
     : arena_(arena), source_(source),
       lexer_(arena, source, errors_, lexer_options(kind, as_module)),
       top_level_await_(top_level_await) {
+  // Grown from empty, the list would be allocated again and again while a file's first
+  // statements and imports fill it.
+  scratch_.reserve(kScratchReserve);
   typescript_ = kind.is_typescript();
   jsx_ = kind.jsx;
   declaration_file_ = kind.is_declaration();

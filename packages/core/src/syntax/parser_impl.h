@@ -99,6 +99,39 @@ struct ParamList {
   uint32_t start = 0; // offset of the `(`
 };
 
+// A list of binding names on top of the parser's scratch list, which it leaves as it found it:
+// the names of a check allocate nothing of their own.
+class ScratchNames {
+public:
+  explicit ScratchNames(std::vector<Node *> &scratch) : scratch_(scratch), mark_(scratch.size()) {}
+  ScratchNames(const ScratchNames &) = delete;
+  ScratchNames &operator=(const ScratchNames &) = delete;
+  ~ScratchNames() { scratch_.resize(mark_); }
+
+  void push_back(BindingIdentifier *id) { scratch_.push_back(id); }
+  size_t size() const { return scratch_.size() - mark_; }
+  BindingIdentifier *operator[](size_t i) const {
+    return static_cast<BindingIdentifier *>(scratch_[mark_ + i]);
+  }
+
+  struct Iterator {
+    const ScratchNames *names;
+    size_t i;
+    BindingIdentifier *operator*() const { return (*names)[i]; }
+    Iterator &operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const Iterator &other) const { return i != other.i; }
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+private:
+  std::vector<Node *> &scratch_;
+  size_t mark_;
+};
+
 // The binding identifiers a pattern declares, in source order.
 // `out` is any vector that takes a BindingIdentifier pointer (the parser's scratch list too).
 template <class Out> void collect_bound_names(Node *pattern, Out &out) {
@@ -468,6 +501,7 @@ private:
   std::vector<std::string> errors_; // shared with the lexer: declared before it
   Lexer lexer_;
   std::vector<Node *> scratch_;
+  static constexpr size_t kScratchReserve = 256;
   ParseContext ctx_;
   Token eof_{};
   const Token *token_ = &lexer_.current(); // see set_failed
