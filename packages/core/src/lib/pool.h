@@ -29,9 +29,6 @@ public:
   // have run. `job` must not throw.
   void run(size_t count, const std::function<void(size_t)> &job);
 
-  // The threads asked for; fewer run if the system refused some.
-  size_t size() const { return threads_; }
-
 private:
   struct Batch;
   explicit WorkerPool(size_t threads);
@@ -39,7 +36,7 @@ private:
   static void thread_main(void *pool);
   static void first_thread_main(void *pool);
 
-  size_t threads_ = 0;
+  size_t threads_ = 0; // asked for; fewer run if the system refused some
   struct Shared;
   Shared *shared_;
 };

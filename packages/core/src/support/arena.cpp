@@ -32,16 +32,22 @@ constexpr size_t kCommitStep = 1024 * 1024;
 
 thread_local ArenaReserve thread_reserve;
 
+// Backs the reserve with memory from its start up to `target`.
+bool commit_up_to(ArenaReserve& reserve, size_t target) {
+  if (target <= reserve.committed) return true;
+  if (!platform::commit_pages(reserve.base + reserve.committed, target - reserve.committed))
+    return false;
+  reserve.committed = target;
+  return true;
+}
+
 void* take_from_reserve(ArenaReserve& reserve, size_t size) {
   size_t rounded = (size + 63) & ~size_t(63);
   if (rounded < size || rounded > reserve.size - reserve.top) return nullptr;
   size_t top = reserve.top + rounded;
-  if (top > reserve.committed) {
-    size_t target = std::min(reserve.size, (top + kCommitStep - 1) & ~(kCommitStep - 1));
-    if (!platform::commit_pages(reserve.base + reserve.committed, target - reserve.committed))
-      return nullptr;
-    reserve.committed = target;
-  }
+  if (top > reserve.committed &&
+      !commit_up_to(reserve, std::min(reserve.size, (top + kCommitStep - 1) & ~(kCommitStep - 1))))
+    return nullptr;
   void* block = reserve.base + reserve.top;
   reserve.top = top;
   ++reserve.live;
@@ -70,12 +76,11 @@ bool reserve_arena_memory(size_t bytes) {
 void warm_arena_memory(size_t bytes) {
   ArenaReserve& reserve = thread_reserve;
   bytes = std::min({bytes, reserve.size, kKeptResident});
-  if (reserve.base == nullptr || bytes <= reserve.committed) return;
-  if (!platform::commit_pages(reserve.base + reserve.committed, bytes - reserve.committed)) return;
+  size_t from = reserve.committed;
+  if (reserve.base == nullptr || !commit_up_to(reserve, bytes)) return;
   constexpr size_t kPage = 4096;
-  for (size_t at = reserve.committed; at < bytes; at += kPage)
+  for (size_t at = from; at < bytes; at += kPage)
     static_cast<volatile char*>(reserve.base)[at] = 0;
-  reserve.committed = bytes;
 }
 
 Arena::~Arena() {
