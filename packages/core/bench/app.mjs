@@ -14,7 +14,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { prepareAppTree } from './app-tree.mjs';
 import {
-  benchDir, buildModule, coreDir, ensurePeers, median, option, oxlintBin, printTable, timeProcess,
+  benchDir, buildModule, coreDir, ensurePeers, median, option, oxlintArgs, oxlintBin, oxlintReport,
+  printTable, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 9));
@@ -55,12 +56,8 @@ function ours(modulePath, dir, setting, { calls = 1, extensions = ['ts', 'tsx'] 
 }
 
 function oxlint(dir, setting) {
-  const [command, argv] = pinned(setting, oxlintBin, [`--threads=${setting.threads}`, '-A', 'all',
-    '-D', 'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
-  const { run } = timeProcess(command, argv, {}, tree.root);
-  const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
-  if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
-  return Number(found[1]) / (found[2] === 'ms' ? 1000 : 1);
+  const [command, argv] = pinned(setting, oxlintBin, oxlintArgs(setting.threads, dir));
+  return oxlintReport(timeProcess(command, argv, {}, tree.root).run.stdout).seconds;
 }
 
 function walkFloor(binary, dir) {

@@ -15,8 +15,8 @@ import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import {
-  buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintBin, prepareCorpus,
-  option, printTable, requirePeer, timeProcess,
+  buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintArgs, oxlintBin,
+  oxlintReport, prepareCorpus, option, printTable, requirePeer, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 5));
@@ -24,12 +24,9 @@ const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 
 const allThreads = os.availableParallelism();
 
 function oxlintOnce(dir, threads) {
-  const { run, wall } = timeProcess(oxlintBin, [`--threads=${threads}`, '-A', 'all', '-D',
-    'no-debugger', '--no-ignore', '--disable-nested-config', dir]);
-  const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(run.stdout);
-  if (!found) throw new Error(`unexpected oxlint output: ${run.stdout.slice(-300)}`);
-  return { seconds: Number(found[1]) / (found[2] === 'ms' ? 1000 : 1), wall,
-    note: `${found[3]} files, its own "Finished in"` };
+  const { run, wall } = timeProcess(oxlintBin, oxlintArgs(threads, dir));
+  const { seconds, files } = oxlintReport(run.stdout);
+  return { seconds, wall, note: `${files} files, its own "Finished in"` };
 }
 
 function floorOnce(dir, threads) {

@@ -104,6 +104,17 @@ const seconds = Number(process.hrtime.bigint() - start) / 1e9;
 console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
 `;
 
+// oxlint as every bench runs it: all rules off but one cheap one, nothing ignored. Its time is
+// its own "Finished in", which leaves out its start.
+export const oxlintArgs = (threads, dir) => [`--threads=${threads}`, '-A', 'all', '-D',
+  'no-debugger', '--no-ignore', '--disable-nested-config', dir];
+
+export function oxlintReport(stdout) {
+  const found = /Finished in ([\d.]+)(ms|s) on (\d+) files/.exec(stdout);
+  if (!found) throw new Error(`unexpected oxlint output: ${stdout.slice(-300)}`);
+  return { seconds: Number(found[1]) / (found[2] === 'ms' ? 1000 : 1), files: Number(found[3]) };
+}
+
 export function timeProcess(command, argv, env, cwd = undefined) {
   const start = process.hrtime.bigint();
   const run = spawnSync(command, argv, { encoding: 'utf8', env: { ...process.env, ...env },
