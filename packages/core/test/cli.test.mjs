@@ -18,9 +18,7 @@ import { test } from 'node:test';
 import { makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
-const { baseDir, formatKeys, githubAnnotation, writeKeysFile } = require(
-  path.join(packageDir, 'index.js'),
-);
+const { formatKeys, githubAnnotation, writeKeysFile } = require(path.join(packageDir, 'index.js'));
 const { version } = require(path.join(packageDir, 'package.json'));
 const bin = path.join(packageDir, 'bin', 'vorn-translate.js');
 
@@ -260,19 +258,6 @@ test('formatKeys and writeKeysFile give build tools the bytes of --out', () => {
   } finally {
     removeTree(root);
   }
-});
-
-test('baseDir names the folder that a pattern is walked from', () => {
-  const cases = [
-    ['src/**/*.tsx', 'src'],
-    ['app/[locale]/page.tsx', 'app'],
-    ['src/app/page.tsx', 'src/app'],
-    ['*.ts', '.'],
-    ['!src/**', '!src'],
-    ['/*.ts', ''],
-    ['src\\app\\*.ts', 'src\\app'],
-  ];
-  for (const [pattern, dir] of cases) assert.equal(baseDir(pattern), dir, pattern);
 });
 
 test('--check exits 1 on a stale keys file, shows the keys added and gone, writes nothing', () => {

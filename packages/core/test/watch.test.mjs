@@ -9,8 +9,7 @@ import { test } from 'node:test';
 import { below, makeTree, packageDir, removeTree, source } from './helpers.mjs';
 
 const require = createRequire(import.meta.url);
-const { watch } = require(packageDir);
-const { baseDir } = require(path.join(packageDir, 'js', 'watch.js'));
+const { baseDir, watch } = require(packageDir);
 
 // A watch whose outcomes (keys, or 'error: ' and the message) collect in `outcomes`;
 // `next(predicate, what, from)` waits for the first outcome that satisfies it, from index
@@ -76,6 +75,11 @@ test('the base directory of a pattern is the one the native walk starts from', (
     ['a/b[0-9]/x', 'a'],
     ['a/b?/x', 'a'],
     ['!src/*.ts', '!src'],
+    ['src/**/*.tsx', 'src'],
+    ['app/[locale]/page.tsx', 'app'],
+    ['src/app/page.tsx', 'src/app'],
+    ['!src/**', '!src'],
+    ['src\\app\\*.ts', 'src\\app'],
   ];
   for (const [pattern, expected] of cases) assert.equal(baseDir(pattern), expected, pattern);
 });
