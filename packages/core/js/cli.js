@@ -6,7 +6,8 @@
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 const { escapeData, githubAnnotation } = require('./github.js');
-const { keysText, parseKeys, readCurrent, textLine, writeIfChanged } = require('./keys-file.js');
+const { jsonByName, keysText, parseKeys, readCurrent, textLine, writeIfChanged } =
+  require('./keys-file.js');
 
 const usage = `usage: vorn-translate [options] [--] PATTERN...
   --json             keys as a JSON array; findings as {"diagnostics": [...]} on stdout
@@ -90,7 +91,7 @@ class Cli {
     this.options = options;
     this.io = io;
     this.api = api;
-    this.outJson = options.json || (options.out !== null && /\.json$/i.test(options.out));
+    this.outJson = options.json || (options.out !== null && jsonByName(options.out));
     this.lastFailed = false;
   }
 

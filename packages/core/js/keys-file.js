@@ -125,6 +125,7 @@ function writeKeysFile(file, keys, { json = jsonByName(file) } = {}) {
 
 module.exports = {
   formatKeys,
+  jsonByName,
   keysText,
   parseKeys,
   readCurrent,
