@@ -56,6 +56,8 @@ function outputDir(options) {
 export function esbuildSetup(project) {
   return (build) => {
     const options = build.initialOptions;
+    // The directories to watch, read once per build however many entry points it has.
+    let watchDirs = null;
     build.onStart(async () => {
       const warnings = project.startWarnings().map((text) => ({ text }));
       const errors = [];
@@ -85,10 +87,11 @@ export function esbuildSetup(project) {
         pluginData: { [entryMark]: true },
       });
       if (errors.length) return { errors };
-      const watchDirs = directoriesBelow(project.baseDirs());
+      watchDirs ??= directoriesBelow(project.baseDirs());
       return { path: resolved, namespace, external, sideEffects, suffix, pluginData, watchDirs };
     });
     build.onEnd(async (result) => {
+      watchDirs = null;
       const asset = project.options.keys?.asset;
       const dir = outputDir(options);
       if (!asset || !project.keys || dir === null) return;
