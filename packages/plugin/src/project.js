@@ -70,10 +70,16 @@ export class KeysProject {
       const { translationKeys } = await core.compile(this.options.patterns);
       return await this.succeeded(translationKeys);
     } catch (error) {
-      const findings = findingsOf(error, this.options.cwd);
-      annotate(this.options, findings);
-      return { keys: null, findings, failure: null, changed: false };
+      const run = this.failed(error);
+      annotate(this.options, run.findings);
+      return run;
     }
+  }
+
+  // A run that did not compile, as one of a build or of the watcher.
+  failed(error) {
+    const findings = findingsOf(error, this.options.cwd);
+    return { keys: null, findings, failure: null, changed: false };
   }
 
   async succeeded(keys) {
@@ -118,13 +124,7 @@ export class KeysProject {
     };
     this.watcher = core.watch(this.options.patterns, {
       onResult: ({ translationKeys }) => settle(this.succeeded(translationKeys)),
-      onError: (error) =>
-        settle({
-          keys: null,
-          findings: findingsOf(error, this.options.cwd),
-          failure: null,
-          changed: false,
-        }),
+      onError: (error) => settle(this.failed(error)),
     });
   }
 

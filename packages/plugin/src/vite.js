@@ -44,7 +44,7 @@ class DevServerKeys {
     if (this.closed) return;
     const { logger } = this.server.config;
     if (run.findings || run.failure) {
-      const findings = run.findings ?? [{ ...failureFinding(run.failure) }];
+      const findings = run.findings ?? [failureFinding(run.failure)];
       const log =
         run.failure || severity(this.project.options, true) === 'error' ? 'error' : 'warn';
       for (const finding of findings) logger[log](`${tag} ${finding.text}`, { timestamp: true });
