@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/wasi/host.h"
 
@@ -26,9 +27,8 @@ vorn_host_take_listing(char *destination);
 namespace vorn::platform {
 
 struct DirectoryListing {
-  std::string entries;
+  std::string entries; // the entries' names are handed out as views into it
   size_t next = 0;
-  std::string name; // the entry handed out last
 };
 
 void DirectoryListingCloser::operator()(DirectoryListing *listing) const { delete listing; }
@@ -54,9 +54,8 @@ bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
   uint8_t type = uint8_t(entries[listing.next]);
   uint32_t length = 0;
   std::memcpy(&length, entries.data() + listing.next + 1, 4);
-  listing.name.assign(entries, listing.next + 5, length);
+  entry.name = std::string_view(entries).substr(listing.next + 5, length);
   listing.next += 5 + length;
-  entry.name = listing.name;
   entry.type = type < 4 ? std::optional<EntryType>(kTypes[type]) : std::nullopt;
   return true;
 }
