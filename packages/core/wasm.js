@@ -17,7 +17,7 @@ const {
 } = require('node:worker_threads');
 const { readPatterns } = require('./js/patterns.js');
 const {
-  enterDirectory, errorFields, instantiate, kThreadStackMb, moduleError, survives,
+  enterDirectory, errorFields, instantiate, internalError, kThreadStackMb, moduleError, survives,
 } = require('./js/wasm/instance.js');
 
 const kThreadMarker = 'vorn-translate WebAssembly thread';
@@ -111,8 +111,8 @@ function callThread(patterns, cwd) {
   const received = receiveMessageOnPort(thread.port);
   if (!received) {
     thread = null;
-    throw moduleError('GenericFailure',
-      'internal error in the WebAssembly module: its thread stopped');
+    const { code, message } = internalError('its thread stopped');
+    throw moduleError(code, message);
   }
   const { keys, error } = received.message;
   if (error) throw moduleError(error.code, error.message);

@@ -6,7 +6,7 @@ const { workerData } = require('node:worker_threads');
 const {
   copyIn, enterDirectory, errorFields, instantiateHelper, survives,
 } = require('./instance.js');
-const { join } = require('./jobs.js');
+const { join, wake } = require('./jobs.js');
 
 const { port, events, wasmModule } = workerData;
 let binding = null;
@@ -61,6 +61,5 @@ port.on('message', ({ id, next, slot, paths, cwd }) => {
     error = errorFields(thrown);
   }
   port.postMessage(error ? { id, error } : { id, records: Buffer.concat(records) });
-  Atomics.add(events, 0, 1);
-  Atomics.notify(events, 0);
+  wake(events);
 });

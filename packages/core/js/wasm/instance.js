@@ -180,10 +180,15 @@ function isModuleError(error) {
   return typeof error?.code === 'string' && !(error instanceof WebAssembly.RuntimeError);
 }
 
+// The fields of a failure of the module's machinery rather than of the call: a trap, a thread
+// that stopped.
+function internalError(what) {
+  return { code: 'GenericFailure', message: `internal error in the WebAssembly module: ${what}` };
+}
+
 function errorFields(error) {
   if (isModuleError(error)) return { code: error.code, message: String(error.message) };
-  const what = error instanceof Error ? error.message : String(error);
-  return { code: 'GenericFailure', message: `internal error in the WebAssembly module: ${what}` };
+  return internalError(error instanceof Error ? error.message : String(error));
 }
 
 // Whether an instance that a call broke off with `error` can serve the next call: the module's
@@ -194,6 +199,6 @@ function survives(binding, error) {
 }
 
 module.exports = {
-  kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, instantiateHelper, moduleError,
-  survives, twoStepAnswer,
+  kThreadStackMb, copyIn, enterDirectory, errorFields, instantiate, instantiateHelper, internalError,
+  moduleError, survives, twoStepAnswer,
 };

@@ -14,7 +14,7 @@
 const os = require('node:os');
 const path = require('node:path');
 const { MessageChannel, Worker, receiveMessageOnPort } = require('node:worker_threads');
-const { twoStepAnswer } = require('./instance.js');
+const { internalError, twoStepAnswer } = require('./instance.js');
 
 // The most instances a pool has, the calling one included, whatever the setting asks: each is a
 // worker thread with a JavaScript engine and a memory of its own (some 15 MB at rest), where a
@@ -130,8 +130,7 @@ class HelperPool {
       for (const slot of batch.pending) this.takeAnswers(slot);
       this.takeNotices(batch.pending);
       if (this.gone() && batch.pending.size > 0) {
-        batch.error ??= { code: 'GenericFailure',
-          message: 'internal error in the WebAssembly module: its helper threads stopped' };
+        batch.error ??= internalError('its helper threads stopped');
         break;
       }
       if (batch.pending.size > 0) Atomics.wait(this.events, 0, seen, kRecheckMs);
@@ -178,8 +177,7 @@ class HelperPool {
       pending.delete(slot);
       // One that had not joined took no file with it.
       if (close(this.batch, slot)) continue;
-      this.batch.error ??= { code: 'GenericFailure',
-        message: `internal error in the WebAssembly module: a helper thread stopped (${reason})` };
+      this.batch.error ??= internalError(`a helper thread stopped (${reason})`);
       Atomics.store(this.batch.next, 0, this.batch.count);
     }
   }
@@ -197,6 +195,12 @@ function join(next, slot) {
 
 function close(batch, slot) {
   return Atomics.compareExchange(batch.next, 1 + slot, kOpen, kClosed) === kOpen;
+}
+
+// Bumps the pool's event word and wakes the caller who sleeps on it.
+function wake(events) {
+  Atomics.add(events, 0, 1);
+  Atomics.notify(events, 0);
 }
 
 // The process's pool, made by the first batch that needs one.
@@ -241,4 +245,4 @@ function abandonJobs() {
   pool?.abandon();
 }
 
-module.exports = { HelperPool, abandonJobs, callerJobs, join, startHelpers };
+module.exports = { HelperPool, abandonJobs, callerJobs, join, startHelpers, wake };

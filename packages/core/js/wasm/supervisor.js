@@ -4,13 +4,10 @@
 // free to, and tells the caller through its port and the pool's event word.
 const { MessageChannel, Worker, workerData } = require('node:worker_threads');
 const { kThreadStackMb } = require('./instance.js');
+const jobs = require('./jobs.js');
 
 const { ports, port: callerPort, events, wasmModule, file } = workerData;
-
-function wake() {
-  Atomics.add(events, 0, 1);
-  Atomics.notify(events, 0);
-}
+const wake = () => jobs.wake(events);
 
 function start(slot, port) {
   let helper;
