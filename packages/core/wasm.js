@@ -52,12 +52,15 @@ function serve({ port, signal, file }) {
   let wasmModule = null;
   let binding = null;
   let env = null;
+  const wake = () => {
+    Atomics.store(signal, 0, 1);
+    Atomics.notify(signal, 0);
+  };
   // A thread that ends by an exception outside a call's own, or by process.exit, says so and
   // wakes its caller, who then finds no answer.
   process.on('exit', () => {
     Atomics.store(signal, 1, 1);
-    Atomics.store(signal, 0, 1);
-    Atomics.notify(signal, 0);
+    wake();
   });
   port.on('message', ({ patterns, cwd, setting }) => {
     let answer;
@@ -75,8 +78,7 @@ function serve({ port, signal, file }) {
       answer = { error: errorFields(error) };
     }
     port.postMessage(answer);
-    Atomics.store(signal, 0, 1);
-    Atomics.notify(signal, 0);
+    wake();
   });
 }
 
