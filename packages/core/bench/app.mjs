@@ -14,8 +14,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { prepareAppTree } from './app-tree.mjs';
 import {
-  benchDir, buildModule, coreDir, ensurePeers, median, option, oxlintArgs, oxlintBin, oxlintReport,
-  printTable, timeProcess,
+  benchDir, buildModule, callsScript, coreDir, ensurePeers, median, option, oxlintArgs, oxlintBin,
+  oxlintReport, printTable, readCalls, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 9));
@@ -32,27 +32,13 @@ const settings = [
 const pinned = (setting, command, argv) =>
   setting.cpus ? ['taskset', ['-c', setting.cpus, command, ...argv]] : [command, argv];
 
-// Times `calls` compileSync calls in one fresh process; prints their seconds.
-const childScript = `
-const [modulePath, calls, ...patterns] = process.argv.slice(1);
-const { compileSync } = require(modulePath);
-const seconds = [];
-let keys = -1;
-for (let i = 0; i < Number(calls); ++i) {
-  const start = process.hrtime.bigint();
-  try { keys = compileSync(patterns).translationKeys.length; } catch { keys = -1; }
-  seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
-}
-console.log(JSON.stringify({ seconds, keys }));
-`;
-
 function ours(modulePath, dir, setting, { calls = 1, extensions = ['ts', 'tsx'] } = {}) {
   const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
   const [command, argv] = pinned(setting, process.execPath,
-    ['-e', childScript, modulePath, String(calls), ...patterns]);
+    ['-e', callsScript, modulePath, String(calls), ...patterns]);
   const { run } = timeProcess(command, argv, { VORN_TRANSLATE_NUM_THREADS: String(setting.threads) },
     tree.root);
-  return JSON.parse(run.stdout.trim().split('\n').pop()).seconds;
+  return readCalls(run).seconds;
 }
 
 function oxlint(dir, setting) {

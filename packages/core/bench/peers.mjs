@@ -89,20 +89,33 @@ export function prepareCorpus() {
     markerBytes: bytes('marker') };
 }
 
-// A fresh process that times one compileSync call of the module (a .node file or wasm.js).
-const childScript = `
-const [modulePath, ...patterns] = process.argv.slice(1);
+// A fresh process that times `calls` compileSync calls of the module (a .node file or wasm.js),
+// one after another; prints each call's seconds, the peak RSS and the last call's outcome.
+export const callsScript = `
+const [modulePath, calls, ...patterns] = process.argv.slice(1);
 const { compileSync } = require(modulePath);
-const start = process.hrtime.bigint();
+const seconds = [];
 let outcome;
-try {
-  outcome = { keys: compileSync(patterns).translationKeys.length };
-} catch (error) {
-  outcome = { diagnostics: String(error.message).split('\\n').length, first: String(error.message).split('\\n')[0] };
+for (let i = 0; i < Number(calls); ++i) {
+  const start = process.hrtime.bigint();
+  try {
+    outcome = { keys: compileSync(patterns).translationKeys.length };
+  } catch (error) {
+    const lines = String(error.message).split('\\n');
+    outcome = { diagnostics: lines.length, first: lines[0] };
+  }
+  seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
 }
-const seconds = Number(process.hrtime.bigint() - start) / 1e9;
 console.log(JSON.stringify({ seconds, maxRssKb: process.resourceUsage().maxRSS, ...outcome }));
 `;
+
+// What a sample of callsScript printed, and a note of its outcome.
+export function readCalls(run) {
+  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
+  const note = sample.keys !== undefined ? `${sample.keys} keys`
+    : `threw ${sample.diagnostics} lines: ${sample.first.slice(0, 80)}`;
+  return { ...sample, note };
+}
 
 // oxlint as every bench runs it: all rules off but one cheap one, nothing ignored. Its time is
 // its own "Finished in", which leaves out its start.
@@ -128,12 +141,10 @@ export function timeProcess(command, argv, env, cwd = undefined) {
 // times the walk alone.
 export function oursOnce(modulePath, dir, threads, extensions = ['ts', 'tsx']) {
   const patterns = extensions.map((ext) => `${dir}/**/*.${ext}`);
-  const { run, wall } = timeProcess(process.execPath, ['-e', childScript, modulePath, ...patterns],
-    { VORN_TRANSLATE_NUM_THREADS: String(threads) });
-  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
-  const note = sample.keys !== undefined ? `${sample.keys} keys`
-    : `threw ${sample.diagnostics} lines: ${sample.first.slice(0, 80)}`;
-  return { seconds: sample.seconds, wall, rssMb: sample.maxRssKb / 1024, note };
+  const { run, wall } = timeProcess(process.execPath,
+    ['-e', callsScript, modulePath, '1', ...patterns], { VORN_TRANSLATE_NUM_THREADS: String(threads) });
+  const sample = readCalls(run);
+  return { seconds: sample.seconds[0], wall, rssMb: sample.maxRssKb / 1024, note: sample.note };
 }
 
 // Runs take turns (one sample of every row per round), so that load from elsewhere on the

@@ -24,7 +24,8 @@ import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { prepareAppTree } from './app-tree.mjs';
 import {
-  buildModule, cacheDir, coreDir, measureInTurns, option, prepareCorpus, printTable, timeProcess,
+  buildModule, cacheDir, callsScript, coreDir, measureInTurns, option, prepareCorpus, printTable,
+  readCalls, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 5));
@@ -155,20 +156,6 @@ function prepareSmallApp(count = 3400) {
   return { root, count: Object.keys(files).length, bytes };
 }
 
-// A fresh process that times `calls` calls of compileSync with the same patterns.
-const childScript = `
-const [modulePath, calls, ...patterns] = process.argv.slice(1);
-const { compileSync } = require(modulePath);
-const seconds = [];
-let keys;
-for (let i = 0; i < Number(calls); ++i) {
-  const start = process.hrtime.bigint();
-  keys = compileSync(patterns).translationKeys.length;
-  seconds.push(Number(process.hrtime.bigint() - start) / 1e9);
-}
-console.log(JSON.stringify({ seconds, keys, maxRssKb: process.resourceUsage().maxRSS }));
-`;
-
 // The TS/TSX files below `dir`: their number and bytes.
 function sourcesOf(dir) {
   const files = readdirSync(dir, { recursive: true }).filter((name) => /\.tsx?$/.test(name));
@@ -182,12 +169,12 @@ const lastNative = new Map();
 function once(modulePath, dir, threads) {
   const patterns = ['ts', 'tsx'].map((ext) => `${dir}/**/*.${ext}`);
   const { run, wall } = timeProcess(process.execPath,
-    ['-e', childScript, modulePath, String(calls), ...patterns],
+    ['-e', callsScript, modulePath, String(calls), ...patterns],
     { VORN_TRANSLATE_NUM_THREADS: String(threads) });
-  const sample = JSON.parse(run.stdout.trim().split('\n').pop());
+  const sample = readCalls(run);
   const later = sample.seconds.slice(1).sort((a, b) => a - b);
   const result = { seconds: later[Math.floor(later.length / 2)] ?? sample.seconds[0],
-    first: sample.seconds[0], wall, rssMb: sample.maxRssKb / 1024, note: `${sample.keys} keys` };
+    first: sample.seconds[0], wall, rssMb: sample.maxRssKb / 1024, note: sample.note };
   if (modulePath === native) lastNative.set(dir, result);
   const base = lastNative.get(dir);
   return { ...result, warmRatio: result.seconds / base.seconds,
