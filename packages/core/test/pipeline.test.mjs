@@ -1,10 +1,14 @@
 // Per-file results through the real module: which names compile, reading failures, and the
 // same outcome however many threads compile and however many callers share the pool.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { Worker } from 'node:worker_threads';
-import { below, makeTree, outcome, outcomeIn, packageDir, removeTree, walked } from './helpers.mjs';
+import {
+  below, makeTree, outcome, outcomeIn, packageDir, removeTree, source, walked,
+} from './helpers.mjs';
 
 const extensionMessage =
   'Unknown file extension: Please provide a valid file extension: .js, .mjs, .jsx or .cjs for ' +
@@ -159,6 +163,35 @@ test('calls from several worker threads at once share the pool correctly', async
     for (const results of await Promise.all(runs)) {
       for (const result of results) assert.deepEqual(result, expected);
     }
+  } finally {
+    removeTree(root);
+  }
+});
+
+// The worker threads are the native module's own: Linux lists a process's threads in /proc.
+const countsThreads = existsSync('/proc/self/task') && process.env.VORN_TRANSLATE_WASM !== '1';
+
+test('the pool starts with the first call that selects a file', { skip: !countsThreads }, () => {
+  const root = makeTree({ 'a.ts': source('a'), 'b.ts': source('b') });
+  try {
+    const script = `
+      const { readdirSync } = require('node:fs');
+      const binding = require(${JSON.stringify(path.join(packageDir, 'binding.js'))});
+      const threads = () => readdirSync('/proc/self/task').length;
+      const counts = [threads()];
+      binding.compileSync([${JSON.stringify(below(root, '**/*.none'))}]);
+      counts.push(threads());
+      binding.compileSync([${JSON.stringify(below(root, '**/*.ts'))}]);
+      counts.push(threads());
+      process.stdout.write(JSON.stringify({ kind: binding.loaded.kind, counts }));`;
+    const child = spawnSync(process.execPath, ['-e', script], {
+      env: { ...process.env, VORN_TRANSLATE_NUM_THREADS: '3' },
+      encoding: 'utf8',
+    });
+    assert.equal(child.status, 0, child.stderr);
+    const { kind, counts } = JSON.parse(child.stdout);
+    if (kind === 'wasm') return;
+    assert.deepEqual(counts, [counts[0], counts[0], counts[0] + 3]);
   } finally {
     removeTree(root);
   }

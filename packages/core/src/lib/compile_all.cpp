@@ -81,6 +81,8 @@ Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) 
 }
 
 Result<CompileResult> compile_all(std::vector<std::string> paths) {
+  if (paths.empty())
+    return CompileResult{};
   WorkerPool *pool = WorkerPool::get();
   if (pool == nullptr)
     return Error{kGenericFailure, "could not start any worker thread"};

@@ -5,7 +5,8 @@
 
 namespace vorn::lib {
 
-Result<PathSet> find_source_files(const std::vector<std::string> &patterns) {
+Result<PathSet> find_source_files(const std::vector<std::string> &patterns,
+                                  const std::function<void()> &on_first_file) {
   PathSet base_dirs;
   for (const std::string &pattern : patterns)
     base_dirs.insert(base_dir(pattern));
@@ -21,6 +22,8 @@ Result<PathSet> find_source_files(const std::vector<std::string> &patterns) {
       return;
     for (Glob &glob : globs) {
       if (glob.matches(path)) {
+        if (files.paths().empty() && on_first_file)
+          on_first_file();
         files.insert(path);
         return;
       }
