@@ -28,22 +28,12 @@ public:
   }
 
   // Most names are at most 8 bytes long: their bytes are the key itself, so a lookup never
-  // reads the text of the name it finds. Longer names are keyed by a hash of their bytes and
-  // compared with the text on a match.
+  // reads the text of the name it finds, and its loop stays small enough to be inlined. Longer
+  // names are keyed by a hash of their bytes and compared with the text on a match.
   uint32_t intern(std::string_view text) {
-    size_t n = text.size();
-    uint64_t key = n <= 8 ? pack_short(text.data(), n) : hash_long(text.data(), n);
-    uint32_t size = static_cast<uint32_t>(n);
-    size_t mask = slots_.size() - 1;
-    for (size_t i = index(key, size);; i = (i + 1) & mask) {
-      const Slot &slot = slots_[i];
-      if (slot.id_plus_one == 0)
-        return insert(i, key, text);
-      if (slot.key == key && slot.size == size &&
-          (n <= 8 || std::memcmp(texts_[slot.id_plus_one - 1], text.data(), n) == 0)) {
-        return slot.id_plus_one - 1;
-      }
-    }
+    if (text.size() > 8) [[unlikely]]
+      return intern_long(text);
+    return find_or_insert(pack_short(text.data(), text.size()), text);
   }
 
   uint32_t &newest_pending(uint32_t id) { return pending_[id]; }
@@ -70,6 +60,36 @@ private:
       return 0;
     return (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) |
            uint8_t(p[n - 1]);
+  }
+
+  [[gnu::noinline]] uint32_t intern_long(std::string_view text) {
+    return find_or_insert(hash_long(text.data(), text.size()), text);
+  }
+
+  // Inlined into both callers, so that the short names' loop has no text comparison in it.
+  [[gnu::always_inline]] uint32_t find_or_insert(uint64_t key, std::string_view text) {
+    size_t n = text.size();
+    uint32_t size = static_cast<uint32_t>(n);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = index(key, size);; i = (i + 1) & mask) {
+      const Slot &slot = slots_[i];
+      if (slot.id_plus_one == 0)
+        return insert(i, key, text);
+      if (slot.key == key && slot.size == size &&
+          (n <= 8 || same_long(texts_[slot.id_plus_one - 1], text.data(), n))) {
+        return slot.id_plus_one - 1;
+      }
+    }
+  }
+
+  // Two texts of the same length, more than 8 bytes: word by word, the last word overlapping
+  // the one before it, without a call.
+  static bool same_long(const char *a, const char *b, size_t n) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (load<uint64_t>(a + i) != load<uint64_t>(b + i))
+        return false;
+    }
+    return load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
   }
 
   static uint64_t hash_long(const char *p, size_t n) {

@@ -127,30 +127,32 @@ bool has_parameter_expressions(const List<FormalParameter> &params) {
 // ---------------------------------------------------------------------------------------------
 // Scopes and resolution
 
-// The source length predicts the table sizes of ordinary code only: beyond a few hundred KiB a
-// file is mostly generated data (one huge string or table), so its tables start at that size's
-// and grow, instead of being cleared in full for names that never come.
-static size_t sizing_length(std::string_view source) {
+// Beyond a few hundred KiB a file is mostly generated data (one huge string or table), whose
+// scopes the source length no longer predicts.
+static size_t expected_scopes(std::string_view source) {
   constexpr size_t kLargestSizing = 256 * 1024;
-  return std::min(source.size(), kLargestSizing);
+  return std::min(source.size(), kLargestSizing) / 256 + 4;
 }
 
-ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind,
-                           const NodeKindSet &collect)
-    : ScopeBuilder(arena, source, kind, collect, sizing_length(source)) {}
-
-ScopeBuilder::ScopeBuilder(Arena &arena, std::string_view source, SourceKind kind,
-                           const NodeKindSet &collect, size_t sizing)
+ScopeBuilder::ScopeBuilder(Arena &arena, const Program &program, std::string_view source,
+                           SourceKind kind, const NodeKindSet &collect)
     : arena_(arena), source_(source), kind_(kind), collect_(collect), actions_(kActions),
-      collected_(arena, 64), names_(arena, sizing / 128), bindings_(arena, sizing / 128),
-      scopes_(arena, sizing / 256 + 4), scope_bindings_(arena, sizing / 128 + 16),
-      pending_(arena, sizing / 32 + 16), work_(arena, 256), symbol_flags_(arena, sizing / 128 + 16),
-      symbol_offset_(arena, sizing / 128 + 16), symbol_scope_(arena, sizing / 128 + 16) {
+      collected_(arena, 64),
+      names_(arena, (size_t(program.references_made) + program.bindings_made) / 4 + 16),
+      bindings_(arena, size_t(program.bindings_made) * 3 / 2 + 16),
+      scopes_(arena, expected_scopes(source)),
+      scope_bindings_(arena, size_t(program.bindings_made) * 2 + 16),
+      pending_(arena, size_t(program.references_made) + 16), work_(arena, 256),
+      symbol_flags_(arena, size_t(program.bindings_made) + 16),
+      symbol_offset_(arena, size_t(program.bindings_made) + 16),
+      symbol_scope_(arena, size_t(program.bindings_made) + 16) {
   collect.for_each([this](NodeKind kind) {
     Action &action = actions_[static_cast<uint8_t>(kind)];
     if (action == Action::Children)
       action = Action::Collect;
   });
+  plain_members_ =
+      actions_[static_cast<uint8_t>(NodeKind::StaticMemberExpression)] == Action::Children;
 }
 
 uint32_t ScopeBuilder::push_scope(uint8_t flags) {
@@ -290,6 +292,15 @@ void ScopeBuilder::visit(Node *node) {
 }
 
 void ScopeBuilder::visit_children(Node *node) {
+  if (node->kind == NodeKind::StaticMemberExpression && plain_members_) {
+    // `a.b.c`, the commonest node kind: the properties are names, so the walk only goes down
+    // the objects, in a loop.
+    do
+      node = static_cast<StaticMemberExpression *>(node)->object;
+    while (node->kind == NodeKind::StaticMemberExpression);
+    visit(node);
+    return;
+  }
   if (recursion_ >= kRecursionBudget) {
     size_t base = work_.size();
     push_children(node);
@@ -297,15 +308,17 @@ void ScopeBuilder::visit_children(Node *node) {
     return;
   }
   ++recursion_;
-  // Names and literals, about half of all children, are settled here without a call.
-  for_each_child(node, [this](Node *child) {
-    Action action = actions_[static_cast<uint8_t>(child->kind)];
-    if (action == Action::Reference) {
-      add_plain_reference(static_cast<IdentifierReference *>(child));
-    } else if (action != Action::Skip) {
-      visit(child);
-    }
-  });
+  if (node->kind == NodeKind::CallExpression) {
+    // The commonest kind after member accesses, walked without the generic switch.
+    auto *call = static_cast<CallExpression *>(node);
+    visit_child(call->callee);
+    if (call->type_arguments != nullptr)
+      visit(call->type_arguments);
+    for (Node *argument : call->arguments)
+      visit_child(argument);
+  } else {
+    for_each_child(node, [this](Node *child) { visit_child(child); });
+  }
   --recursion_;
 }
 

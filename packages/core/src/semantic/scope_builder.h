@@ -37,19 +37,17 @@ public:
   // spares the many literals and keywords a call each.
   enum class Action : uint8_t { Children, Collect, Skip, Reference, Special };
 
-  // Tables start at a size the source length suggests, so that most files never regrow them.
-  // Vectors are reserved the same way; typical code has a reference every 50 bytes, a symbol
-  // every 180 and a scope every 300.
-  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind,
-               const NodeKindSet &collect);
+  // Tables start at the sizes the parser's counts of names suggest (a distinct name per five
+  // occurrences, one or two table entries per binding name), so that most files never regrow
+  // them; scopes, about one per 300 bytes of typical code, from the source length.
+  ScopeBuilder(Arena &arena, const syntax::Program &program, std::string_view source,
+               syntax::SourceKind kind, const NodeKindSet &collect);
 
   void run(syntax::Program &program);
   SemanticModel make_model() const;
   std::vector<std::string> take_errors() const;
 
 private:
-  ScopeBuilder(Arena &arena, std::string_view source, syntax::SourceKind kind,
-               const NodeKindSet &collect, size_t sizing);
   static constexpr uint32_t kNone = UINT32_MAX;
   struct Scope {
     uint32_t parent;
@@ -117,6 +115,15 @@ private:
       visit(node);
   }
   void visit_children(syntax::Node *node);
+  // Names and literals, about half of all children, are settled here without a call.
+  void visit_child(syntax::Node *child) {
+    Action action = actions_[static_cast<uint8_t>(child->kind)];
+    if (action == Action::Reference) {
+      add_plain_reference(static_cast<syntax::IdentifierReference *>(child));
+    } else if (action != Action::Skip) {
+      visit(child);
+    }
+  }
   void collect(syntax::Node *node) {
     if (collect_.contains(node->kind))
       collected_.push_back(node);
@@ -160,6 +167,7 @@ private:
   syntax::SourceKind kind_;
   NodeKindSet collect_;
   std::array<Action, 256> actions_;
+  bool plain_members_ = true; // member accesses are neither collected nor handled apart
   ArenaVector<syntax::Node *> collected_;
   NameTable names_;
   BindingTable bindings_;

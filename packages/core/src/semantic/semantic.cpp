@@ -55,7 +55,7 @@ std::vector<std::string> ScopeBuilder::take_errors() const {
 
 SemanticResult analyze_scopes(Arena &arena, syntax::Program &program, std::string_view source,
                               syntax::SourceKind kind, const NodeKindSet &collect) {
-  ScopeBuilder builder(arena, source, kind, collect);
+  ScopeBuilder builder(arena, program, source, kind, collect);
   builder.run(program);
   SemanticResult result;
   result.model = builder.make_model();

@@ -143,6 +143,10 @@ struct Program : Node {
   NodeList body;              // statements, directives first as ExpressionStatements
   bool is_module = false;     // the parser's decision for unambiguous sources
   uint32_t hashbang_end = 0;  // 0 when there is no hashbang
+  // IdentifierReference and BindingIdentifier nodes the parse made, at least as many as the
+  // tree holds: they size the tables of the scope analysis.
+  uint32_t references_made = 0;
+  uint32_t bindings_made = 0;
 };
 
 struct ExpressionStatement : Node {

@@ -243,6 +243,8 @@ Program *Parser::parse_program() {
   if (saw_module_syntax_ && !typescript_ && !failed_)
     check_exported_names(program->body);
   program->end = static_cast<uint32_t>(source_.size());
+  program->references_made = references_made_;
+  program->bindings_made = bindings_made_;
   return program;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -252,6 +253,10 @@ public:
 
   // ---- nodes --------------------------------------------------------------------------------
   template <class T> T *make(uint32_t start) {
+    if constexpr (std::is_same_v<T, IdentifierReference>)
+      ++references_made_;
+    else if constexpr (std::is_same_v<T, BindingIdentifier>)
+      ++bindings_made_;
     T *node = arena_.make<T>();
     node->start = start;
     node->end = start;
@@ -515,6 +520,9 @@ private:
   static constexpr uint64_t kSpeculationBudgetPerByte = 4;
   uint64_t speculative_steps_ = 0;
   uint64_t speculation_budget_ = 0;
+  // Name nodes made, those of abandoned speculation included (see Program).
+  uint32_t references_made_ = 0;
+  uint32_t bindings_made_ = 0;
   bool failed_ = false;
   bool panicked_ = false;
   bool saw_module_syntax_ = false;
