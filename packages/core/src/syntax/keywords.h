@@ -49,11 +49,10 @@ struct Table {
   // Slot -> keyword index + 1; 0 for a slot no keyword hashes to.
   std::array<uint8_t, 1u << kSlotBits> slots{};
   // By keyword index + 1: the keyword's bytes as two little-endian words, zero beyond its length
-  // (keywords are at most 11 bytes, none of them zero), and its kind. Entry 0 matches no name
+  // (keywords are at most 11 bytes, none of them zero). Entry 0 matches no name
   // (names have nonzero bytes), so that the lookup needs no branch on an empty slot: whether a
   // name is a keyword is as random as the text, and a branch on it mispredicts.
   std::array<uint64_t, kCount + 1> low{}, high{};
-  std::array<TokenKind, kCount + 1> kind{};
   bool collision = false;
 };
 
@@ -67,9 +66,7 @@ inline constexpr Table kTable = [] {
     slot = static_cast<uint8_t>(i + 1);
     for (size_t k = 0; k < text.size(); ++k)
       (k < 8 ? table.low[i + 1] : table.high[i + 1]) |= uint64_t{c(k)} << (8 * (k % 8));
-    table.kind[i + 1] = kind_of(i);
   }
-  table.kind[0] = TokenKind::Identifier;
   return table;
 }();
 static_assert(!kTable.collision, "pick another multiplier");
@@ -95,17 +92,22 @@ inline bool may_be_keyword(const char *name, size_t length) {
   return length - 2 <= kLongestKeyword - 2 && static_cast<unsigned char>(name[0] - 'a') < 26;
 }
 
-// The keyword kind of the name at `name`, or Identifier. The caller guarantees 2 <= length <=
-// kLongestKeyword and that 16 bytes can be read at `name` (the bytes after the name are masked).
+// The keyword kind of the name at `name`, or Identifier, for a name of any length from 1 up
+// (a name of nonzero bytes). The caller guarantees that 16 bytes can be read at `name` (the bytes
+// after the name are masked). Names longer than 16 bytes compare their first 16, which no keyword
+// has, as every keyword is zero from its length on.
 inline TokenKind lookup_padded(const char *name, size_t length) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(name[k]); };
   size_t entry = kTable.slots[slot_of(byte(0), byte(1), byte(length - 1), length)];
+  size_t window = length < 16 ? length : 16;
   uint64_t low, high;
   std::memcpy(&low, name, 8);
   std::memcpy(&high, name + 8, 8);
-  bool same = (((low & kLowMask[length]) ^ kTable.low[entry]) |
-               ((high & kHighMask[length]) ^ kTable.high[entry])) == 0;
-  return kTable.kind[same ? entry : 0];
+  bool same = (((low & kLowMask[window]) ^ kTable.low[entry]) |
+               ((high & kHighMask[window]) ^ kTable.high[entry])) == 0;
+  // The kind is computed, not looked up: the parser branches on it, and one load less shortens
+  // the wait when such a branch was mispredicted.
+  return same ? kind_of(entry - 1) : TokenKind::Identifier;
 }
 
 // The same for any name, wherever it lies.

@@ -99,21 +99,6 @@ bool stands_alone(const OneByteOperator &op, unsigned char c, unsigned char afte
          !(c == '.' && after - unsigned{'0'} < 10);
 }
 
-// The first byte after the previous token: kStart, with bytes that may begin whitespace or a
-// comment marked as such. `<` and `-` only where HTML-like comments exist.
-constexpr auto first_byte_table(bool html_comments) {
-  std::array<Start, 256> table = kStart;
-  for (unsigned char c : std::string_view(" \t\v\f\n\r/"))
-    table[c] = Start::Trivia;
-  if (html_comments)
-    table['<'] = table['-'] = Start::Trivia;
-  for (int c = 0x80; c < 256; ++c)
-    table[c] = Start::Trivia;
-  return table;
-}
-constexpr auto kFirstByte = first_byte_table(false);
-constexpr auto kFirstByteWithHtml = first_byte_table(true);
-
 // The one-byte punctuators, the most frequent, need no look at the bytes after them.
 constexpr auto kSinglePunctuator = [] {
   using K = TokenKind;
@@ -127,11 +112,43 @@ constexpr auto kSinglePunctuator = [] {
 
 } // namespace
 
+// The first byte after the previous token, all that the hot path needs of it in one load: what
+// it begins (kStart, with bytes that may begin whitespace or a comment marked as trivia) and, for
+// a punctuator of one byte, the token it is alone and (if it may begin a longer one) the bytes
+// after it that make it longer.
+struct FirstByte {
+  Start start = Start::Invalid;
+  OneByteOperator op;
+};
+
+namespace {
+
+// `<` and `-` are trivia only where HTML-like comments exist.
+constexpr auto first_byte_table(bool html_comments) {
+  std::array<FirstByte, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c].start = kStart[c];
+    table[c].op = kOneByteOperator[c];
+    if (kStart[c] == Start::Single)
+      table[c].op.kind = kSinglePunctuator[c];
+  }
+  for (unsigned char c : std::string_view(" \t\v\f\n\r/"))
+    table[c].start = Start::Trivia;
+  if (html_comments)
+    table['<'].start = table['-'].start = Start::Trivia;
+  for (int c = 0x80; c < 256; ++c)
+    table[c].start = Start::Trivia;
+  return table;
+}
+constexpr auto kFirstByte = first_byte_table(false);
+constexpr auto kFirstByteWithHtml = first_byte_table(true);
+
+} // namespace
+
 Lexer::Lexer(Arena &arena, std::string_view source, std::vector<std::string> &errors,
              LexerOptions options)
     : arena_(arena), source_(source), errors_(errors), options_(options),
-      first_byte_(reinterpret_cast<const uint8_t *>(
-          options.html_comments ? kFirstByteWithHtml.data() : kFirstByte.data())) {
+      first_byte_(options.html_comments ? kFirstByteWithHtml.data() : kFirstByte.data()) {
   // Typical code has a comment every few hundred bytes: reserved once, the list is not grown
   // (and allocated again) comment by comment.
   comments_.reserve(std::min<size_t>(source_.size() / 256, 4096) + 8);
@@ -206,20 +223,25 @@ const Token &Lexer::next() {
   unsigned char c1 = static_cast<unsigned char>(data[position + 1]);
   bool space = c0 == ' ';
   position += space;
-  Start start = static_cast<Start>(first_byte_[space ? c1 : c0]);
+  unsigned char c = space ? c1 : c0;
+  const FirstByte *first = &first_byte_[c];
   bool newline = false;
-  if (start == Start::Trivia) {
-    // A line break and the next line's indentation: most other trivia.
-    if (data[position] != '\n')
+  if (first->start == Start::Trivia) {
+    // Line breaks, each with the next line's indentation: most other trivia.
+    if (c != '\n')
       return next_slow(position, false);
-    position = skip_spaces(source_, position + 1);
+    do {
+      position = skip_blanks(source_, position + 1);
+    } while (position < size && data[position] == '\n');
     newline = true;
     if (position + 1 >= size)
       return next_slow(position, true);
-    start = static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])]);
-    if (start == Start::Trivia)
+    c = static_cast<unsigned char>(data[position]);
+    first = &first_byte_[c];
+    if (first->start == Start::Trivia)
       return next_slow(position, true);
   }
+  const Start start = first->start;
   uint32_t end = position + 1;
   TokenKind kind;
   if (start == Start::Identifier) {
@@ -230,23 +252,21 @@ const Token &Lexer::next() {
     if (position + 16 > size)
       return next_slow(position, newline);
     uint32_t length = end - position;
-    kind = TokenKind::Identifier;
-    if (keywords::may_be_keyword(data + position, length))
-      kind = keywords::lookup_padded(data + position, length);
+    // Whether a name is a keyword is as random as the text: the lookup runs for every name,
+    // with no branch that would mispredict.
+    kind = keywords::lookup_padded(data + position, length);
     current_ = Token{};
     current_.value = std::string_view(data + position, length);
   } else if (start == Start::Single) {
-    kind = kSinglePunctuator[static_cast<unsigned char>(data[position])];
+    kind = first->op.kind;
     current_ = Token{};
   } else if (start >= Start::Dot && start <= Start::Punctuator && position + 1 < size) {
     // Punctuators that stand alone (`.`, `<`, `=`...), told by the byte after them (the space
     // skipped above may have been the last but one byte).
-    unsigned char c = static_cast<unsigned char>(data[position]);
     unsigned char after = static_cast<unsigned char>(data[position + 1]);
-    const OneByteOperator &op = kOneByteOperator[c];
-    if (!stands_alone(op, c, after))
+    if (!stands_alone(first->op, c, after))
       return next_slow(position, newline);
-    kind = op.kind;
+    kind = first->op.kind;
     current_ = Token{};
   } else {
     return next_slow(position, newline);
@@ -278,18 +298,19 @@ const Token &Lexer::next() {
       unsigned char c1 = static_cast<unsigned char>(data[position + 1]);
       bool space = c0 == ' ';
       position += space;
-      start = static_cast<Start>(first_byte_[space ? c1 : c0]);
+      start = first_byte_[space ? c1 : c0].start;
     } else if (position < size) {
-      start = static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])]);
+      start = first_byte_[static_cast<unsigned char>(data[position])].start;
     }
     if (start == Start::Trivia) {
-      // A line break and the next line's indentation: most other trivia.
+      // Line breaks, each with the next line's indentation: most other trivia.
       if (data[position] == '\n') {
-        position = skip_spaces(source_, position + 1);
+        do {
+          position = skip_blanks(source_, position + 1);
+        } while (position < size && data[position] == '\n');
         newline = true;
-        start = position < size
-                    ? static_cast<Start>(first_byte_[static_cast<unsigned char>(data[position])])
-                    : Start::Invalid;
+        start = position < size ? first_byte_[static_cast<unsigned char>(data[position])].start
+                                : Start::Invalid;
       }
       if (start == Start::Trivia) {
         position_ = position;
@@ -408,7 +429,7 @@ bool Lexer::skip_trivia(bool newline) {
     case '\r':
       ++position_;
       line_break();
-      position_ = skip_spaces(source_, position_); // indentation
+      position_ = skip_blanks(source_, position_); // indentation
       continue;
     case '/':
       if (at(position_ + 1) == '/') {

@@ -37,6 +37,8 @@ struct LexerCheckpoint {
   TokenKind previous_kind = TokenKind::EndOfFile;
 };
 
+struct FirstByte;
+
 class Lexer {
 public:
   // The source must be shorter than 4 GiB (spans are 32-bit); the parser checks that first.
@@ -148,7 +150,7 @@ private:
   std::string_view source_;
   std::vector<std::string> &errors_;
   LexerOptions options_;
-  const uint8_t *first_byte_; // what a byte after a token may begin: trivia or which token
+  const FirstByte *first_byte_; // what a byte after a token may begin: trivia or which token
   Token current_;
   uint32_t position_ = 0;
   uint32_t previous_end_ = 0;

@@ -53,7 +53,8 @@ std::vector<ScanCase> scan_cases() {
       find_case('`', '$', '\\', '\r'),     // template chunks
       find_case('<', '{', '>', '}'),       // JSX text
       {"identifier_run_end", identifier_run_end, identifier_run_end_scalar, is_identifier_byte},
-      {"skip_spaces", skip_spaces, skip_spaces_scalar, [](char x) { return x == ' '; }},
+      {"skip_blanks", skip_blanks, skip_blanks_scalar,
+       [](char x) { return x == ' ' || x == '\t'; }},
   };
 }
 
