@@ -6,7 +6,7 @@
 // round after round; a row's figure is the median of its per-round ratios. Every tool runs in
 // the folder that holds the trees and is given the tree's name, as in a project's own folder.
 //
-// Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--markdown FILE]
+// Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--plain] [--markdown FILE]
 // --cpus: the two processors of the pinned rows (taskset), by default the last two.
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -14,12 +14,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { prepareAppTree } from './app-tree.mjs';
 import {
-  benchDir, buildModule, callsScript, coreDir, ensurePeers, median, option, oxlintArgs, oxlintBin,
-  oxlintReport, printTable, readCalls, timeProcess,
+  benchDir, buildModule, callsScript, coreDir, defaultBuildDir, ensurePeers, median, option,
+  oxlintArgs, oxlintBin, oxlintReport, printTable, readCalls, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 9));
-const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
+const buildDir = path.resolve(option('--build-dir', defaultBuildDir));
 const allThreads = os.availableParallelism();
 const cpus = option('--cpus', `${allThreads - 2},${allThreads - 1}`);
 

@@ -7,7 +7,7 @@
 // 0.1 s and would dwarf the work), for oxlint the time it reports itself, with whole-process
 // times beside them. The processes of all rows take turns, round after round.
 //
-// Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--markdown FILE] [--samples]
+// Usage: node bench/compile.mjs [--runs N] [--build-dir DIR] [--plain] [--markdown FILE] [--samples]
 // --samples prints every row's samples in the order taken, to tell a noisy run from a slow one.
 import { readFileSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -15,12 +15,12 @@ import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { buildTools } from '../tools/conformance/checker.mjs';
 import {
-  buildModule, coreDir, ensurePeers, measureInTurns, median, oursOnce, oxlintArgs, oxlintBin,
+  buildModule, coreDir, defaultBuildDir, ensurePeers, measureInTurns, median, oursOnce, oxlintArgs, oxlintBin,
   oxlintReport, prepareCorpus, option, printTable, requirePeer, timeProcess,
 } from './peers.mjs';
 
 const runs = Number(option('--runs', 5));
-const buildDir = path.resolve(option('--build-dir', path.join(coreDir, 'build', 'bench')));
+const buildDir = path.resolve(option('--build-dir', defaultBuildDir));
 const allThreads = os.availableParallelism();
 
 function oxlintOnce(dir, threads) {

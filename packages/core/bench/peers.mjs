@@ -6,7 +6,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { selectFiles } from '../tools/conformance/corpus.mjs';
-import { nodeIncludeDir } from '../scripts/build.mjs';
+import { buildModule as buildShippedModule } from '../tools/profile/build.mjs';
 
 export const benchDir = path.dirname(fileURLToPath(import.meta.url));
 export const coreDir = path.resolve(benchDir, '..');
@@ -28,15 +28,14 @@ export function ensurePeers() {
 export const requirePeer = createRequire(path.join(cacheDir, 'node_modules', 'x.js'));
 export const oxlintBin = path.join(cacheDir, 'node_modules', '.bin', 'oxlint');
 
-// A Release build of the module from this tree in buildDir, with `targets` besides; returns the
-// module's path.
+// The module from this tree in buildDir, built as the package ships it (tools/profile/build.mjs:
+// optimised with the profile of a training run), with `targets` besides; returns the module's
+// path. --plain on the command line builds it without a profile, for a before/after comparison.
+const plain = process.argv.includes('--plain');
+export const defaultBuildDir = path.join(coreDir, 'build', plain ? 'bench-plain' : 'bench');
 export function buildModule(buildDir, cmakeOptions = [], targets = []) {
-  const quiet = { stdio: ['ignore', 'ignore', 'inherit'] };
-  execFileSync('cmake', ['-S', coreDir, '-B', buildDir, '-DCMAKE_BUILD_TYPE=Release',
-    `-DNODE_INCLUDE_DIR=${nodeIncludeDir}`, ...cmakeOptions], quiet);
-  execFileSync('cmake', ['--build', buildDir, '-j6', '--target', 'vorn_translate_native',
-    ...targets], quiet);
-  return path.join(buildDir, 'vorn_translate_native.node');
+  const profile = !plain;
+  return buildShippedModule(buildDir, { cmakeOptions, targets, jobs: 6, profile }).modulePath;
 }
 
 export const isTypeScript = (file) => /\.(ts|tsx|mts|cts)$/.test(file);

@@ -24,7 +24,7 @@ import path from 'node:path';
 import { ensureInstalled } from '../tools/conformance/corpus.mjs';
 import { prepareAppTree } from './app-tree.mjs';
 import {
-  buildModule, cacheDir, callsScript, coreDir, measureInTurns, option, prepareCorpus, printTable,
+  buildModule, cacheDir, defaultBuildDir, callsScript, coreDir, measureInTurns, option, prepareCorpus, printTable,
   readCalls, timeProcess,
 } from './peers.mjs';
 
@@ -182,7 +182,7 @@ function once(modulePath, dir, threads) {
 }
 
 ensureInstalled();
-const native = buildModule(path.join(coreDir, 'build', 'bench'));
+const native = buildModule(defaultBuildDir);
 execFileSync('bash', [path.join(coreDir, 'tools', 'wasm32', 'build.sh')],
   { stdio: ['ignore', 'ignore', 'inherit'] });
 const wasm = path.join(coreDir, 'wasm.js');
