@@ -6,7 +6,7 @@
 # carries (the arm64 one under qemu, the win32 one under wine), through the explicit source build
 # of the shipped sources, and through the WebAssembly module once the native ones are gone. Each
 # must equal the keys of the workspace's own build, which the node suites check. The file each
-# run loaded is checked too.
+# run loaded is checked too, and the whole node suite runs against the packed linux-x64 module.
 set -euo pipefail
 core=$(cd "$(dirname "$0")/.." && pwd)
 reference_module=$core/build/vorn_translate_native.node
@@ -126,6 +126,15 @@ install "npm $(PATH=$bare npm --version)" "$project" npm install --no-audit --no
 [ ! -e "$installed/build" ] || fail "the install built from source although a prebuilt module fits"
 cli "$project" npx --no-install
 PATH=$bare check linux-x64 prebuilds/linux-x64/node.napi.glibc.node node
+# The shipped linux-x64 module is built apart from the workspace's (tools/profile/build.mjs): the
+# whole node suite runs against it too.
+packed_module=$installed/prebuilds/linux-x64/node.napi.glibc.node
+concurrency=$(node -p "Math.max(2, require('os').availableParallelism() - 1)")
+(cd "$core" && VORN_TRANSLATE_NATIVE=$packed_module node --test --test-concurrency="$concurrency" \
+  test/*.test.mjs > "$work/suite.log" 2>&1) ||
+  { cat "$work/suite.log" >&2; fail "the node suite failed against the packed linux-x64 module"; }
+echo "package test: the node suite against the packed linux-x64 module:" \
+  "$(grep -E '^# (pass|fail|skipped) ' "$work/suite.log" | tr '\n' ' ')"
 
 pnpm_project=$work/pnpm-project
 write_project "$pnpm_project"

@@ -65,8 +65,7 @@ function fetchPackages() {
 // The training tree: every chosen source with the marker appended, so that each file is parsed,
 // resolved and analysed; the fixture application (translation keys) in ten copies beside them;
 // and, apart, files with findings. Returns its folders and a hash of its inputs.
-export function prepareTrainingTree() {
-  const { manifest, packages } = fetchPackages();
+function prepareTrainingTree({ manifest, packages }) {
   const tree = path.join(cacheDir, 'tree');
   const stampFile = path.join(tree, 'stamp.json');
   const fixture = path.join(coreDir, 'test', 'fixtures', 'app', 'src');
@@ -145,10 +144,10 @@ export function buildModule(buildDir, { cmakeOptions = [], targets = [],
   cmakeOptions = ['-DVORN_STATIC_CXX_RUNTIME=ON', ...cmakeOptions];
   const modulePath = path.join(buildDir, 'vorn_translate_native.node');
   const wanted = ['vorn_translate_native', ...targets];
-  let tree = null;
+  let fetched = null;
   if (profile) {
     try {
-      tree = prepareTrainingTree();
+      fetched = fetchPackages();
     } catch (error) {
       const lines = String(error.stderr || error.message).trim().split('\n');
       const reason = lines.find((line) => !/^npm error (code|syscall|errno) /.test(line)) ?? '';
@@ -156,11 +155,12 @@ export function buildModule(buildDir, { cmakeOptions = [], targets = [],
         `could not be fetched (${reason.replace(/^npm error /, '').trim()})`);
     }
   }
-  if (!tree) {
+  if (!fetched) {
     configure(buildDir, [...cmakeOptions, '-DVORN_PROFILE=']);
     build(buildDir, wanted, jobs);
     return { modulePath, profiled: false };
   }
+  const tree = prepareTrainingTree(fetched);
   const instrumented = path.join(buildDir, 'instrumented');
   const profileDir = path.join(buildDir, 'profile');
   configure(instrumented, [...cmakeOptions, '-DVORN_PROFILE=generate',
