@@ -19,7 +19,6 @@ inline constexpr std::string_view kTexts[] = {
 #undef VORN_KEYWORD_TEXT
 };
 inline constexpr size_t kCount = std::size(kTexts);
-static_assert(kCount < 255, "slot numbers are bytes");
 
 // The keyword kinds follow the texts above in the same order, starting at kFirstReserved.
 inline constexpr TokenKind kind_of(size_t index) {
@@ -35,9 +34,10 @@ static_assert([] {
 }());
 
 // An odd multiplier under which no two keywords share a slot (the static_assert below checks
-// it; after a change to the keyword list that fails, any other odd constant that passes will do).
-inline constexpr uint32_t kMultiplier = 0x16208579u;
-inline constexpr unsigned kSlotBits = 9;
+// it). After a change to the keyword list that fails, another is needed: at this table size about
+// one odd constant in ten million passes, which a search over them finds within a second.
+inline constexpr uint32_t kMultiplier = 0x00d7576bu;
+inline constexpr unsigned kSlotBits = 8;
 
 inline constexpr uint32_t slot_of(unsigned char first, unsigned char second, unsigned char last,
                                   size_t length) {
@@ -45,14 +45,21 @@ inline constexpr uint32_t slot_of(unsigned char first, unsigned char second, uns
   return (key * kMultiplier) >> (32 - kSlotBits);
 }
 
+// The kind of a slot's keyword is kept in the top byte of its second word, which no keyword's
+// text reaches.
+inline constexpr uint64_t kTextOfHigh = (uint64_t{1} << 56) - 1;
+static_assert(kLongestKeyword <= 8 + 7);
+
 struct Table {
-  // Slot -> keyword index + 1; 0 for a slot no keyword hashes to.
-  std::array<uint8_t, 1u << kSlotBits> slots{};
-  // By keyword index + 1: the keyword's bytes as two little-endian words, zero beyond its length
-  // (keywords are at most 11 bytes, none of them zero). Entry 0 matches no name
-  // (names have nonzero bytes), so that the lookup needs no branch on an empty slot: whether a
-  // name is a keyword is as random as the text, and a branch on it mispredicts.
-  std::array<uint64_t, kCount + 1> low{}, high{};
+  // By slot: the keyword that hashes there, as two little-endian words of its bytes, zero beyond
+  // its length (keywords are at most 11 bytes, none of them zero), with its kind on top; one load
+  // of the slot brings all that the lookup compares. A slot no keyword hashes to is all zero and
+  // matches no name (names have nonzero bytes), so that the lookup needs no branch on an empty
+  // slot: whether a name is a keyword is as random as the text, and a branch on it mispredicts.
+  struct alignas(16) Slot {
+    uint64_t low = 0, high = 0;
+  };
+  std::array<Slot, 1u << kSlotBits> slots{};
   bool collision = false;
 };
 
@@ -61,11 +68,11 @@ inline constexpr Table kTable = [] {
   for (size_t i = 0; i < kCount; ++i) {
     std::string_view text = kTexts[i];
     auto c = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    uint8_t &slot = table.slots[slot_of(c(0), c(1), c(text.size() - 1), text.size())];
-    table.collision |= slot != 0;
-    slot = static_cast<uint8_t>(i + 1);
+    Table::Slot &slot = table.slots[slot_of(c(0), c(1), c(text.size() - 1), text.size())];
+    table.collision |= slot.low != 0;
     for (size_t k = 0; k < text.size(); ++k)
-      (k < 8 ? table.low[i + 1] : table.high[i + 1]) |= uint64_t{c(k)} << (8 * (k % 8));
+      (k < 8 ? slot.low : slot.high) |= uint64_t{c(k)} << (8 * (k % 8));
+    slot.high |= uint64_t{static_cast<uint8_t>(kind_of(i))} << 56;
   }
   return table;
 }();
@@ -98,16 +105,14 @@ inline bool may_be_keyword(const char *name, size_t length) {
 // has, as every keyword is zero from its length on.
 inline TokenKind lookup_padded(const char *name, size_t length) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(name[k]); };
-  size_t entry = kTable.slots[slot_of(byte(0), byte(1), byte(length - 1), length)];
+  const Table::Slot &slot = kTable.slots[slot_of(byte(0), byte(1), byte(length - 1), length)];
   size_t window = length < 16 ? length : 16;
   uint64_t low, high;
   std::memcpy(&low, name, 8);
   std::memcpy(&high, name + 8, 8);
-  bool same = (((low & kLowMask[window]) ^ kTable.low[entry]) |
-               ((high & kHighMask[window]) ^ kTable.high[entry])) == 0;
-  // The kind is computed, not looked up: the parser branches on it, and one load less shortens
-  // the wait when such a branch was mispredicted.
-  return same ? kind_of(entry - 1) : TokenKind::Identifier;
+  bool same = (((low & kLowMask[window]) ^ slot.low) |
+               ((high & kHighMask[window]) ^ (slot.high & kTextOfHigh))) == 0;
+  return same ? static_cast<TokenKind>(slot.high >> 56) : TokenKind::Identifier;
 }
 
 // The same for any name, wherever it lies.

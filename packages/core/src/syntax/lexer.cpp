@@ -204,9 +204,9 @@ void Lexer::begin_token(bool newline) {
   }
 }
 
-// The hot path: a space or a line break and indentation, then a name, a punctuator of one byte
-// or a keyword. All else is left to next_slow, in tail calls only, so that this function saves
-// no registers: it runs once per token.
+// The hot path: a space or line breaks and indentation, then a name, a keyword, a punctuator of
+// one byte or a plain string. All else is left to next_token (other tokens) or next_slow (other
+// trivia), in tail calls only: this function runs once per token.
 const Token &Lexer::next() {
   previous_end_ = current_.end;
   previous_kind_ = current_.kind;
@@ -247,10 +247,10 @@ const Token &Lexer::next() {
   if (start == Start::Identifier) {
     end = identifier_run_end(source_, position);
     if (end < size && (data[end] == '\\' || static_cast<unsigned char>(data[end]) >= 0x80))
-      return next_slow(position, newline);
+      return next_token(position, newline);
     // The keyword lookup reads 16 bytes, which the last few bytes of the text do not have.
     if (position + 16 > size)
-      return next_slow(position, newline);
+      return next_token(position, newline);
     uint32_t length = end - position;
     // Whether a name is a keyword is as random as the text: the lookup runs for every name,
     // with no branch that would mispredict.
@@ -265,11 +265,21 @@ const Token &Lexer::next() {
     // skipped above may have been the last but one byte).
     unsigned char after = static_cast<unsigned char>(data[position + 1]);
     if (!stands_alone(first->op, c, after))
-      return next_slow(position, newline);
+      return next_token(position, newline);
     kind = first->op.kind;
     current_ = Token{};
+  } else if (start == Start::Quote) {
+    // A string without escapes or line breaks (skip_plain_string_text, inlined): a view of the
+    // source.
+    end = find_first_of4(source_, position + 1, static_cast<char>(c), '\\', '\n', '\r');
+    if (end >= size || static_cast<unsigned char>(data[end]) != c)
+      return next_token(position, newline);
+    current_ = Token{};
+    current_.value = std::string_view(data + position + 1, end - position - 1);
+    kind = TokenKind::String;
+    ++end;
   } else {
-    return next_slow(position, newline);
+    return next_token(position, newline);
   }
   current_.kind = kind;
   current_.newline_before = newline;
@@ -277,6 +287,21 @@ const Token &Lexer::next() {
   current_.end = end;
   position_ = end;
   in_invalid_run_ = false;
+  return current_;
+}
+
+// The token at `position`, where next() leaves off with no trivia before it: literals, longer
+// punctuators, names with escapes or non-ASCII characters. Past next_slow's loop over trivia,
+// which it returns to only after an invalid character.
+[[gnu::noinline]] const Token &Lexer::next_token(uint32_t position, bool newline) {
+  position_ = position;
+  current_ = Token{};
+  current_.newline_before = newline;
+  current_.start = position;
+  if (!scan_token())
+    return next_slow(position_, newline);
+  in_invalid_run_ = false;
+  current_.end = position_;
   return current_;
 }
 

@@ -92,6 +92,7 @@ public:
   void report(uint32_t offset, std::string_view message);
 
 private:
+  const Token &next_token(uint32_t position, bool newline);
   const Token &next_slow(uint32_t position, bool newline);
   bool skip_trivia(bool newline = false);
   void skip_line_comment(uint32_t start, bool newline);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -195,6 +196,41 @@ TEST(Lexer, KeywordGroups) {
   for (int k = static_cast<int>(kFirstReserved); k < static_cast<int>(K::Count); ++k) {
     auto kind = static_cast<K>(k);
     EXPECT_EQ(keyword_kind(token_kind_text(kind)), kind) << token_kind_text(kind);
+  }
+}
+
+// Names near keywords (a letter more or less, another case, longer than the 16 bytes that the
+// keyword lookup reads) are keywords exactly when they spell one, wherever they end: with text
+// after them (the hot path) or at the very end of the text.
+TEST(Lexer, OnlyExactSpellingsAreKeywords) {
+  std::vector<std::string_view> words;
+  for (int k = static_cast<int>(kFirstReserved); k < static_cast<int>(K::Count); ++k)
+    words.push_back(token_kind_text(static_cast<K>(k)));
+  auto expected_kind = [&](std::string_view name) {
+    auto found = std::find(words.begin(), words.end(), name);
+    return found == words.end() ? K::Identifier
+                                : static_cast<K>(static_cast<int>(kFirstReserved) +
+                                                 static_cast<int>(found - words.begin()));
+  };
+  for (std::string_view word : words) {
+    std::string upper(word);
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    const std::string names[] = {std::string(word),
+                                 std::string(word) + "s",
+                                 std::string(word.substr(0, word.size() - 1)),
+                                 "x" + std::string(word),
+                                 std::string(word) + "_",
+                                 upper,
+                                 std::string(word) + "abcdefghijklmnop"};
+    for (const std::string &name : names) {
+      for (const std::string &source : {name + " = 1; // some more text after it", name}) {
+        Arena arena;
+        Lexed lexed = lex(arena, source);
+        ASSERT_FALSE(lexed.tokens.empty()) << source;
+        EXPECT_EQ(lexed.tokens[0].kind, expected_kind(name)) << source;
+        EXPECT_EQ(lexed.tokens[0].value, name) << source;
+      }
+    }
   }
 }
 
