@@ -27,20 +27,26 @@ public:
     shift_ = 64 - std::countr_zero(slots);
   }
 
-  // Most names are at most 8 bytes long: their bytes are the key itself, so a lookup never
-  // reads the text of the name it finds, and its loop stays small enough to be inlined. Longer
-  // names are keyed by a hash of their bytes and compared with the text on a match.
+  // Most names are at most 16 bytes long: their bytes are the key itself (a short name's, or
+  // the first and the last 8 of a longer one's), so a lookup never reads the text of the name it
+  // finds, and its loop stays small enough to be inlined. Still longer names are keyed by a hash
+  // of their bytes and compared with the text on a match.
   uint32_t intern(std::string_view text) {
-    if (text.size() > 8) [[unlikely]]
-      return intern_long(text);
-    return find_or_insert(pack_short(text.data(), text.size()), text);
+    size_t n = text.size();
+    const char *p = text.data();
+    if (n <= 8)
+      return find_or_insert(pack_short(p, n), 0, text);
+    if (n <= 16)
+      return find_or_insert(load<uint64_t>(p), load<uint64_t>(p + n - 8), text);
+    return intern_long(text);
   }
 
   uint32_t &newest_pending(uint32_t id) { return pending_[id]; }
 
 private:
   struct Slot {
-    uint64_t key = 0;         // the bytes of a short name, the hash of a longer one
+    uint64_t head = 0;        // a short name's bytes, a longer one's first 8, or a hash
+    uint64_t tail = 0;        // the last 8 bytes of a name longer than 8, else 0
     uint32_t size = 0;        // the name's length
     uint32_t id_plus_one = 0; // 0 = empty
   };
@@ -63,26 +69,26 @@ private:
   }
 
   [[gnu::noinline]] uint32_t intern_long(std::string_view text) {
-    return find_or_insert(hash_long(text.data(), text.size()), text);
+    const char *p = text.data();
+    size_t n = text.size();
+    return find_or_insert(hash_long(p, n), load<uint64_t>(p + n - 8), text);
   }
 
-  // Inlined into both callers, so that the short names' loop has no text comparison in it.
-  [[gnu::always_inline]] uint32_t find_or_insert(uint64_t key, std::string_view text) {
-    size_t n = text.size();
-    uint32_t size = static_cast<uint32_t>(n);
+  uint32_t find_or_insert(uint64_t head, uint64_t tail, std::string_view text) {
+    uint32_t size = static_cast<uint32_t>(text.size());
     size_t mask = slots_.size() - 1;
-    for (size_t i = index(key, size);; i = (i + 1) & mask) {
+    for (size_t i = index(head, tail, size);; i = (i + 1) & mask) {
       const Slot &slot = slots_[i];
       if (slot.id_plus_one == 0)
-        return insert(i, key, text);
-      if (slot.key == key && slot.size == size &&
-          (n <= 8 || same_long(texts_[slot.id_plus_one - 1], text.data(), n))) {
+        return insert(i, head, tail, text);
+      if (slot.head == head && slot.tail == tail && slot.size == size &&
+          (size <= 16 || same_long(texts_[slot.id_plus_one - 1], text.data(), size))) {
         return slot.id_plus_one - 1;
       }
     }
   }
 
-  // Two texts of the same length, more than 8 bytes: word by word, the last word overlapping
+  // Two texts of the same length, more than 16 bytes: word by word, the last word overlapping
   // the one before it, without a call.
   static bool same_long(const char *a, const char *b, size_t n) {
     for (size_t i = 0; i + 8 < n; i += 8) {
@@ -100,15 +106,17 @@ private:
   }
 
   // Multiplicative hashing: the top bits of the product pick the slot.
-  size_t index(uint64_t key, uint32_t size) const {
-    return static_cast<size_t>(((key ^ size) * 0x9e3779b97f4a7c15ull) >> shift_);
+  size_t index(uint64_t head, uint64_t tail, uint32_t size) const {
+    uint64_t key = head ^ (tail * 0xe7037ed1a0b428dbull) ^ size;
+    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
   }
 
-  [[gnu::noinline]] uint32_t insert(size_t slot, uint64_t key, std::string_view text) {
+  [[gnu::noinline]] uint32_t insert(size_t slot, uint64_t head, uint64_t tail,
+                                    std::string_view text) {
     uint32_t id = static_cast<uint32_t>(texts_.size());
     texts_.push_back(text.data());
     pending_.push_back(kNone);
-    slots_[slot] = Slot{key, static_cast<uint32_t>(text.size()), id + 1};
+    slots_[slot] = Slot{head, tail, static_cast<uint32_t>(text.size()), id + 1};
     if (texts_.size() * 2 > slots_.size())
       grow();
     return id;
@@ -124,7 +132,7 @@ private:
     for (const Slot &slot : old) {
       if (slot.id_plus_one == 0)
         continue;
-      size_t i = index(slot.key, slot.size);
+      size_t i = index(slot.head, slot.tail, slot.size);
       while (slots_[i].id_plus_one != 0)
         i = (i + 1) & mask;
       slots_[i] = slot;

@@ -278,7 +278,7 @@ void ScopeBuilder::visit(Node *node) {
     collected_.push_back(node);
     [[fallthrough]];
   case Action::Children:
-    visit_children(node);
+    walk_children(node);
     break;
   case Action::Skip:
     break;
@@ -291,7 +291,10 @@ void ScopeBuilder::visit(Node *node) {
   }
 }
 
-void ScopeBuilder::visit_children(Node *node) {
+void ScopeBuilder::visit_children(Node *node) { walk_children(node); }
+
+// Inlined into `visit`, so that a plain node costs one call of the recursion, not two.
+[[gnu::always_inline]] inline void ScopeBuilder::walk_children(Node *node) {
   if (node->kind == NodeKind::StaticMemberExpression && plain_members_) {
     // `a.b.c`, the commonest node kind: the properties are names, so the walk only goes down
     // the objects, in a loop.
@@ -308,16 +311,37 @@ void ScopeBuilder::visit_children(Node *node) {
     return;
   }
   ++recursion_;
-  if (node->kind == NodeKind::CallExpression) {
-    // The commonest kind after member accesses, walked without the generic switch.
+  // The commonest kinds, walked without the generic switch of every kind.
+  switch (node->kind) {
+  case NodeKind::CallExpression: {
     auto *call = static_cast<CallExpression *>(node);
     visit_child(call->callee);
     if (call->type_arguments != nullptr)
       visit(call->type_arguments);
     for (Node *argument : call->arguments)
       visit_child(argument);
-  } else {
+    break;
+  }
+  case NodeKind::Property: {
+    auto *property = static_cast<Property *>(node);
+    if (!property->shorthand)
+      visit_child(property->key);
+    visit_child(property->value);
+    break;
+  }
+  case NodeKind::ExpressionStatement:
+    visit_child(static_cast<ExpressionStatement *>(node)->expression);
+    break;
+  case NodeKind::TSTypeReference: {
+    auto *reference = static_cast<TSTypeReference *>(node);
+    visit_child(reference->type_name);
+    if (reference->type_arguments != nullptr)
+      visit(reference->type_arguments);
+    break;
+  }
+  default:
     for_each_child(node, [this](Node *child) { visit_child(child); });
+    break;
   }
   --recursion_;
 }

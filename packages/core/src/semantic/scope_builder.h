@@ -115,6 +115,7 @@ private:
       visit(node);
   }
   void visit_children(syntax::Node *node);
+  void walk_children(syntax::Node *node);
   // Names and literals, about half of all children, are settled here without a call.
   void visit_child(syntax::Node *child) {
     Action action = actions_[static_cast<uint8_t>(child->kind)];
