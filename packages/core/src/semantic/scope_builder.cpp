@@ -174,37 +174,26 @@ void ScopeBuilder::pop_scope() {
   current_ = scopes_[current_].parent;
 }
 
-// Each binding of the closing scope takes the waiting references of its name that were made
-// inside the scope; the others keep waiting for an enclosing scope.
-void ScopeBuilder::resolve_pending(uint32_t scope) {
-  for (uint32_t b = scopes_[scope].last_binding; b != kNone; b = scope_bindings_[b].previous) {
-    resolve_name(scope, scope_bindings_[b]);
-  }
-}
-
-void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding &binding) {
+// A reference of one meaning takes a binding of the same (the two enums share their numbers);
+// one of any meaning takes the value, else the type, else the namespace, when the scope binds
+// the name in several. Waiting references made before `mark`, and the chain's end (kNone),
+// both fall outside [mark, size) in one unsigned comparison.
+[[gnu::always_inline]] inline void ScopeBuilder::resolve_name(uint32_t scope,
+                                                              const ScopeBinding &binding) {
+  static_assert(uint8_t(RefMeaning::Value) == uint8_t(Meaning::Value) &&
+                uint8_t(RefMeaning::Type) == uint8_t(Meaning::Type) &&
+                uint8_t(RefMeaning::Namespace) == uint8_t(Meaning::Namespace));
   uint32_t mark = scopes_[scope].pending_mark;
+  uint32_t span = static_cast<uint32_t>(pending_.size()) - mark;
   uint32_t *link = &names_.newest_pending(binding.name);
-  while (*link != kNone && *link >= mark) {
+  while (*link - mark < span) {
     PendingRef &pending = pending_[*link];
-    bool match = false;
-    switch (pending.meaning) {
-    case RefMeaning::Value:
-      match = binding.meaning == Meaning::Value;
-      break;
-    case RefMeaning::Type:
-      match = binding.meaning == Meaning::Type;
-      break;
-    case RefMeaning::Namespace:
-      match = binding.meaning == Meaning::Namespace;
-      break;
-    case RefMeaning::Any:
-      // Value first, then type, then namespace, when the scope binds the name in several.
+    bool match = uint8_t(pending.meaning) == uint8_t(binding.meaning);
+    if (!match && pending.meaning == RefMeaning::Any) {
       match = binding.meaning == Meaning::Value ||
               (find_binding(scope, binding.name, Meaning::Value) == nullptr &&
                (binding.meaning == Meaning::Type ||
                 find_binding(scope, binding.name, Meaning::Type) == nullptr));
-      break;
     }
     if (match) {
       pending.ref->symbol = binding.symbol;
@@ -212,6 +201,14 @@ void ScopeBuilder::resolve_name(uint32_t scope, const ScopeBinding &binding) {
     } else {
       link = &pending.previous;
     }
+  }
+}
+
+// Each binding of the closing scope takes the waiting references of its name that were made
+// inside the scope; the others keep waiting for an enclosing scope.
+void ScopeBuilder::resolve_pending(uint32_t scope) {
+  for (uint32_t b = scopes_[scope].last_binding; b != kNone; b = scope_bindings_[b].previous) {
+    resolve_name(scope, scope_bindings_[b]);
   }
 }
 
