@@ -113,7 +113,7 @@ expected=$(cd "$core/test/fixtures/app" &&
 
 (cd "$core" && npm pack --pack-destination "$work" > "$work/pack.log" 2>&1) ||
   { cat "$work/pack.log" >&2; fail "npm pack failed"; }
-grep -E '^(linux-|win32-|wasm32)[^:]*: ' "$work/pack.log" || true
+grep -E '^((linux-|win32-|wasm32)[^:]*|vorn-translate): ' "$work/pack.log" || true
 tarball=$(ls "$work"/*.tgz)
 tar tzf "$tarball" > "$work/contents"
 grep -qx 'package/README.md' "$work/contents" || fail "the tarball has no README.md"
