@@ -18,6 +18,13 @@ namespace {
 
 bool is_ascii_identifier_start(char c) { return is_identifier_byte(c) && !(c >= '0' && c <= '9'); }
 
+// LF or CR: the line breaks of one byte. (A CR LF pair is two of them, which mark one line break
+// before the next token as well as one.)
+bool is_line_break_byte(char c) {
+  // One compare for most bytes: those after '\r'.
+  return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r');
+}
+
 // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
 bool is_separator_at(std::string_view s, size_t i) {
   return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
@@ -227,12 +234,12 @@ const Token &Lexer::next() {
   const FirstByte *first = &first_byte_[c];
   bool newline = false;
   if (first->start == Start::Trivia) {
-    // Line breaks, each with the next line's indentation: most other trivia.
-    if (c != '\n')
+    // Line breaks (LF, CR LF), each with the next line's indentation: most other trivia.
+    if (c != '\n' && c != '\r')
       return next_slow(position, false);
     do {
       position = skip_blanks(source_, position + 1);
-    } while (position < size && data[position] == '\n');
+    } while (position < size && is_line_break_byte(data[position]));
     newline = true;
     if (position + 1 >= size)
       return next_slow(position, true);
@@ -328,11 +335,11 @@ const Token &Lexer::next() {
       start = first_byte_[static_cast<unsigned char>(data[position])].start;
     }
     if (start == Start::Trivia) {
-      // Line breaks, each with the next line's indentation: most other trivia.
-      if (data[position] == '\n') {
+      // Line breaks (LF, CR LF), each with the next line's indentation: most other trivia.
+      if (is_line_break_byte(data[position])) {
         do {
           position = skip_blanks(source_, position + 1);
-        } while (position < size && data[position] == '\n');
+        } while (position < size && is_line_break_byte(data[position]));
         newline = true;
         start = position < size ? first_byte_[static_cast<unsigned char>(data[position])].start
                                 : Start::Invalid;

@@ -539,24 +539,33 @@ TEST(Lexer, NewlineBeforeAndTrivia) {
   EXPECT_TRUE(lexed.errors.empty()) << join_errors(lexed);
 }
 
-// Indentation is skipped in blocks of bytes: the next token starts right after it, however long
-// it is and wherever the text ends.
+// Line breaks (LF, CR LF, CR, blank lines) and indentation of spaces and tabs are skipped in
+// blocks of bytes: the next token starts right after them, however long they are and wherever the
+// text ends.
 TEST(Lexer, IndentationOfAnyLength) {
   struct Rest {
     std::string_view text;
     size_t tokens;        // after `a`
     size_t second_offset; // of the token after `a`, from the end of the indentation
   } rests[] = {{"", 0, 0}, {"x", 1, 0}, {"x = 1;\n", 4, 0}, {"\t// c\ny", 1, 6}};
-  for (size_t width : {0, 1, 7, 8, 15, 16, 17, 31, 32, 40}) {
-    for (const Rest &rest : rests) {
-      std::string source = "a\n" + std::string(width, ' ') + std::string(rest.text);
-      Arena arena;
-      Lexed lexed = lex(arena, source);
-      ASSERT_EQ(lexed.tokens.size(), 1 + rest.tokens) << source;
-      if (rest.tokens == 0)
-        continue;
-      EXPECT_EQ(lexed.tokens[1].start, 2 + width + rest.second_offset) << source;
-      EXPECT_TRUE(lexed.tokens[1].newline_before) << source;
+  for (std::string_view line_break : {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n", "\n \t\r\n"}) {
+    for (size_t width : {0, 1, 7, 8, 15, 16, 17, 31, 32, 40}) {
+      for (bool tabs : {false, true}) {
+        std::string indentation(width, ' ');
+        for (size_t i = 0; tabs && i < width; i += 2)
+          indentation[i] = '\t';
+        for (const Rest &rest : rests) {
+          std::string source = "a" + std::string(line_break) + indentation + std::string(rest.text);
+          Arena arena;
+          Lexed lexed = lex(arena, source);
+          ASSERT_EQ(lexed.tokens.size(), 1 + rest.tokens) << source;
+          if (rest.tokens == 0)
+            continue;
+          EXPECT_EQ(lexed.tokens[1].start, 1 + line_break.size() + width + rest.second_offset)
+              << source;
+          EXPECT_TRUE(lexed.tokens[1].newline_before) << source;
+        }
+      }
     }
   }
 }
