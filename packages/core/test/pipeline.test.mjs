@@ -171,7 +171,9 @@ test('calls from several worker threads at once share the pool correctly', async
 // The worker threads are the native module's own: Linux lists a process's threads in /proc.
 const countsThreads = existsSync('/proc/self/task') && process.env.VORN_TRANSLATE_WASM !== '1';
 
-test('the pool starts with the first call that selects a file', { skip: !countsThreads }, () => {
+test('the first call starts the pool, even one that selects nothing; later calls reuse it', {
+  skip: !countsThreads,
+}, () => {
   const root = makeTree({ 'a.ts': source('a'), 'b.ts': source('b') });
   try {
     const script = `
@@ -179,10 +181,14 @@ test('the pool starts with the first call that selects a file', { skip: !countsT
       const binding = require(${JSON.stringify(path.join(packageDir, 'binding.js'))});
       const threads = () => readdirSync('/proc/self/task').length;
       const counts = [threads()];
-      binding.compileSync([${JSON.stringify(below(root, '**/*.none'))}]);
-      counts.push(threads());
-      binding.compileSync([${JSON.stringify(below(root, '**/*.ts'))}]);
-      counts.push(threads());
+      for (const pattern of [${JSON.stringify(below(root, '**/*.none'))},
+                             ${JSON.stringify(below(root, '**/*.ts'))}]) {
+        binding.compileSync([pattern]);
+        // The pool's first thread starts the others: wait until they are all up.
+        const until = Date.now() + 5000;
+        while (threads() < counts[0] + 3 && Date.now() < until);
+        counts.push(threads());
+      }
       process.stdout.write(JSON.stringify({ kind: binding.loaded.kind, counts }));`;
     const child = spawnSync(process.execPath, ['-e', script], {
       env: { ...process.env, VORN_TRANSLATE_NUM_THREADS: '3' },
@@ -191,7 +197,7 @@ test('the pool starts with the first call that selects a file', { skip: !countsT
     assert.equal(child.status, 0, child.stderr);
     const { kind, counts } = JSON.parse(child.stdout);
     if (kind === 'wasm') return;
-    assert.deepEqual(counts, [counts[0], counts[0], counts[0] + 3]);
+    assert.deepEqual(counts, [counts[0], counts[0] + 3, counts[0] + 3]);
   } finally {
     removeTree(root);
   }

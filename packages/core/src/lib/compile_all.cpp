@@ -81,8 +81,7 @@ Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) 
 }
 
 Result<CompileResult> compile_all(std::vector<std::string> paths) {
-  if (paths.empty())
-    return CompileResult{};
+  // The first call creates the pool even when it has no file: its setting is read then.
   WorkerPool *pool = WorkerPool::get();
   if (pool == nullptr)
     return Error{kGenericFailure, "could not start any worker thread"};

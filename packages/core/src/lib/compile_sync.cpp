@@ -7,7 +7,7 @@ namespace vorn::lib {
 
 Result<CompileResult> compile_sync(const std::vector<std::string> &patterns) {
   // The first call's threads start while this thread walks on, from the first file it selects
-  // (a call that selects none starts none); none compiles before the walk ends.
+  // (or, when it selects none, once the walk is done); none compiles before the walk ends.
   Result<PathSet> files = find_source_files(patterns, [] { WorkerPool::get(); });
   if (!files.ok())
     return std::move(files.error());
