@@ -53,7 +53,7 @@ public:
                    (type == EntryType::Symlink && platform::leads_to_directory(root));
     if (descend) {
       path_ = root;
-      if (auto error = open())
+      if (auto error = open(nullptr))
         return error;
     }
     return drain();
@@ -82,7 +82,7 @@ private:
       }
       visit_(path_, *type);
       if (*type == EntryType::Directory) {
-        if (auto error = open())
+        if (auto error = open(&stack_.back()))
           return error;
       }
     }
@@ -110,14 +110,19 @@ private:
     return std::nullopt;
   }
 
-  // Opens the directory at path_ and lists it next.
-  std::optional<WalkError> open() {
+  // Opens the directory at path_, an entry of `parent`'s unless it is the root, and lists it
+  // next. Through the parent's open listing, where it still has one, the system looks up the
+  // last name alone.
+  std::optional<WalkError> open(Frame *parent) {
     if (open_listings_ == kMaxOpenDirectories) {
       if (auto error = read_ahead_oldest())
         return error;
     }
     int error = 0;
-    platform::Directory listing = platform::open_directory(path_, error);
+    platform::Directory listing =
+        parent != nullptr && parent->listing != nullptr
+            ? platform::open_subdirectory(*parent->listing, path_, parent->names_at, error)
+            : platform::open_directory(path_, error);
     if (listing == nullptr)
       return WalkError{path_, error};
     stack_.push_back({start_names(path_), std::move(listing), {}, 0});

@@ -46,8 +46,9 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
     delete listing;
 }
 
-Directory open_directory(const std::string &path, int &error) {
-  int fd = open_directory_descriptor(path, error);
+namespace {
+
+Directory listing_of(int fd) {
   if (fd < 0)
     return nullptr;
   // The buffer is left uninitialised: every byte read is written by getdents64 first.
@@ -57,6 +58,17 @@ Directory open_directory(const std::string &path, int &error) {
   listing->fd = fd;
   listing->position = listing->end = 0;
   return Directory(listing);
+}
+
+} // namespace
+
+Directory open_directory(const std::string &path, int &error) {
+  return listing_of(open_directory_descriptor(path, error));
+}
+
+Directory open_subdirectory(DirectoryListing &parent, const std::string &path, size_t name_at,
+                            int &error) {
+  return listing_of(open_directory_descriptor(parent.fd, path.c_str() + name_at, error));
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {

@@ -37,10 +37,15 @@ std::optional<EntryType> type_of_dirent([[maybe_unused]] const Dirent &entry) {
 
 // A descriptor of the directory at `path`, or -1 with `error` set. O_NONBLOCK: something swapped
 // in for the directory since it was seen must not block the open.
-inline int open_directory_descriptor(const std::string &path, int &error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+// `name` relative to the directory open as `directory` (AT_FDCWD: the working directory).
+inline int open_directory_descriptor(int directory, const char *name, int &error) {
+  int fd = ::openat(directory, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   error = fd < 0 ? errno : 0;
   return fd;
+}
+
+inline int open_directory_descriptor(const std::string &path, int &error) {
+  return open_directory_descriptor(AT_FDCWD, path.c_str(), error);
 }
 
 inline bool is_dot_or_dot_dot(const char *name) {

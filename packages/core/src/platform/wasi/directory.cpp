@@ -44,6 +44,11 @@ Directory open_directory(const std::string &path, int &error) {
   return listing;
 }
 
+// The host lists by path and keeps nothing open.
+Directory open_subdirectory(DirectoryListing &, const std::string &path, size_t, int &error) {
+  return open_directory(path, error);
+}
+
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
   error = 0;
   const std::string &entries = listing.entries;

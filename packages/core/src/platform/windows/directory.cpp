@@ -45,6 +45,11 @@ Directory open_directory(const std::string &path, int &error) {
   return listing;
 }
 
+// A search handle opens nothing that another search could start from: the path it is.
+Directory open_subdirectory(DirectoryListing &, const std::string &path, size_t, int &error) {
+  return open_directory(path, error);
+}
+
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
   error = 0;
   while (true) {
