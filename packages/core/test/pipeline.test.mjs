@@ -2,7 +2,6 @@
 // same outcome however many threads compile and however many callers share the pool.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { Worker } from 'node:worker_threads';
@@ -169,7 +168,7 @@ test('calls from several worker threads at once share the pool correctly', async
 });
 
 // The worker threads are the native module's own: Linux lists a process's threads in /proc.
-const countsThreads = existsSync('/proc/self/task') && process.env.VORN_TRANSLATE_WASM !== '1';
+const countsThreads = process.platform === 'linux' && process.env.VORN_TRANSLATE_WASM !== '1';
 
 test('the first call starts the pool, even one that selects nothing; later calls reuse it', {
   skip: !countsThreads,
