@@ -4,11 +4,11 @@
 // file is parsed, resolved and analysed. Prepared in bench/.cache/app-tree: `app` holds the
 // tree once, `app10` ten copies of it side by side. The tarballs come through `npm pack`, so
 // that no dependency of these packages is installed.
-import { execFileSync } from 'node:child_process';
 import {
-  cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,
+  cpSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync,
 } from 'node:fs';
 import path from 'node:path';
+import { copyMarked, packTarballs, unpackTarball } from '../tools/npm-tarballs.mjs';
 import { cacheDir } from './peers.mjs';
 
 export const appPackages = [
@@ -36,14 +36,6 @@ function sourcesBelow(dir, out = []) {
   return out;
 }
 
-function fetchPackages(root) {
-  const tarballs = path.join(root, 'tarballs');
-  mkdirSync(tarballs, { recursive: true });
-  const names = execFileSync('npm', ['pack', '--silent', '--pack-destination', tarballs,
-    ...appPackages], { encoding: 'utf8' }).trim().split('\n');
-  return names.map((name) => path.join(tarballs, name.trim()));
-}
-
 // Counts of the tree's files, folders and bytes, as the bench reports them.
 function census(dir) {
   let files = 0, dirs = 0, bytes = 0;
@@ -66,15 +58,12 @@ export function prepareAppTree() {
   if (!existsSync(stamp) || readFileSync(stamp, 'utf8') !== want) {
     rmSync(root, { recursive: true, force: true });
     const unpacked = path.join(root, 'unpacked');
-    for (const tarball of fetchPackages(root)) {
+    for (const tarball of packTarballs(appPackages, path.join(root, 'tarballs'))) {
       // "@scope/name-1.2.3.tgz" comes as "scope-name-1.2.3.tgz": its folder keeps that name.
       const into = path.join(unpacked, path.basename(tarball, '.tgz'));
-      mkdirSync(into, { recursive: true });
-      execFileSync('tar', ['xzf', tarball, '-C', into, '--strip-components=1']);
+      unpackTarball(tarball, into);
       for (const file of sourcesBelow(into)) {
-        const target = path.join(app, path.relative(unpacked, file));
-        mkdirSync(path.dirname(target), { recursive: true });
-        writeFileSync(target, readFileSync(file, 'utf8') + marker);
+        copyMarked(file, path.join(app, path.relative(unpacked, file)), marker);
       }
     }
     rmSync(unpacked, { recursive: true, force: true });

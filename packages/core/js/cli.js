@@ -5,7 +5,7 @@
 // that does not load, or an --out file that cannot be read or written.
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
-const { escapeData, githubAnnotation } = require('./github.js');
+const { githubAnnotation } = require('./github.js');
 const { jsonByName, keysText, parseKeys, readCurrent, textLine, writeIfChanged } =
   require('./keys-file.js');
 
@@ -165,12 +165,12 @@ class Cli {
 
   // A pattern warning goes to stderr, as an annotation under --format github; it changes
   // neither the keys nor the exit code.
-  warned(warning) {
-    const line =
+  warned({ message }) {
+    this.io.stderr.write(
       this.options.format === 'github'
-        ? `::warning::${escapeData(warning.message)}`
-        : `vorn-translate: warning: ${warning.message}`;
-    this.io.stderr.write(`${line}\n`);
+        ? githubAnnotation({ path: null, line: null, column: null, message }, 'warning')
+        : `vorn-translate: warning: ${message}\n`,
+    );
   }
 
   failed(error) {

@@ -22,4 +22,4 @@ function githubAnnotation({ path: file, line, column, message }, level = 'error'
   return `${head}::${escapeData(message)}\n`;
 }
 
-module.exports = { escapeData, githubAnnotation };
+module.exports = { githubAnnotation };

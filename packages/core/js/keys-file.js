@@ -56,9 +56,8 @@ function regularFile(file, links = 0) {
   return regularFile(path.resolve(path.dirname(file), fs.readlinkSync(file)), links + 1);
 }
 
-// What the file holds now, or null when it is absent.
-function readCurrent(target) {
-  const file = regularFile(target);
+// The bytes of `file`, or null when it is absent.
+function bytesOf(file) {
   try {
     return fs.readFileSync(file);
   } catch (error) {
@@ -66,6 +65,9 @@ function readCurrent(target) {
     throw error;
   }
 }
+
+// What the file holds now, or null when it is absent.
+const readCurrent = (target) => bytesOf(regularFile(target));
 
 // Writes through a temporary file in the same directory and a rename, so that a reader never
 // sees half a file, with the mode of the file it replaces; leaves the file alone when it already
@@ -75,9 +77,9 @@ function writeIfChanged(target, text) {
   const bytes = Buffer.from(text);
   let current = null;
   try {
-    current = fs.readFileSync(file);
+    current = bytesOf(file);
   } catch {
-    // absent or unreadable: written below
+    // unreadable: written below
   }
   if (current && current.equals(bytes)) return false;
   const mode = fs.statSync(file, { throwIfNoEntry: false })?.mode;

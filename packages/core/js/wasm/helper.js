@@ -16,9 +16,9 @@ try {
   // Made again at the first batch, whose answer then says why it failed.
 }
 
-// The offset of every path's length in a batch: a count, then each path's length and bytes.
-function pathOffsets(paths) {
-  const view = new DataView(paths.buffer, paths.byteOffset, paths.byteLength);
+// The offset of every path's length in a batch (`view`: a count, then each path's length and
+// bytes).
+function pathOffsets(view) {
   const offsets = new Array(view.getUint32(0, true));
   for (let i = 0, at = 4; i < offsets.length; ++i) {
     offsets[i] = at;
@@ -28,8 +28,8 @@ function pathOffsets(paths) {
 }
 
 // The record of file `index`: its index, then its FileResult as the module wrote it.
-function compileFile(paths, at, index) {
-  const length = new DataView(paths.buffer, paths.byteOffset).getUint32(at, true);
+function compileFile(paths, view, at, index) {
+  const length = view.getUint32(at, true);
   const pointer = copyIn(binding, paths.subarray(at + 4, at + 4 + length));
   // A call that breaks off leaves the instance to be discarded, the block with it.
   const result = binding.exports.vorn_compile_file(pointer, length);
@@ -47,12 +47,13 @@ port.on('message', ({ id, next, slot, paths, cwd }) => {
   if (!join(next, slot)) return;
   const records = [];
   let error = null;
-  const offsets = pathOffsets(paths);
+  const view = new DataView(paths.buffer, paths.byteOffset, paths.byteLength);
+  const offsets = pathOffsets(view);
   try {
     binding ??= instantiateHelper(wasmModule);
     enterDirectory(binding, cwd);
     for (let i; (i = Atomics.add(next, 0, 1)) < offsets.length;) {
-      records.push(compileFile(paths, offsets[i], i));
+      records.push(compileFile(paths, view, offsets[i], i));
     }
   } catch (thrown) {
     if (!binding || !survives(binding, thrown)) binding = null;

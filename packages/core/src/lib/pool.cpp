@@ -35,6 +35,12 @@ size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t
   return std::min<uint64_t>(value, kMaxThreads);
 }
 
+size_t thread_count_from_environment(size_t processors) {
+  const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
+  return thread_count_from_setting(setting ? std::optional<std::string_view>(setting) : std::nullopt,
+                                   processors);
+}
+
 #if defined(VORN_NO_STD_THREADS)
 
 // A C++ library built without threads (wasi-libc's) leaves the pool to the calling thread,
@@ -102,11 +108,7 @@ struct WorkerPool::Shared {
 WorkerPool *WorkerPool::get() {
   // Never destroyed: detached workers may still wait on the pool while the process exits.
   static WorkerPool *pool = [] {
-    const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
-    size_t threads =
-        thread_count_from_setting(setting ? std::optional<std::string_view>(setting) : std::nullopt,
-                                  std::thread::hardware_concurrency());
-    auto *created = new WorkerPool(threads);
+    auto *created = new WorkerPool(thread_count_from_environment(std::thread::hardware_concurrency()));
     return created->threads_ == 0 ? nullptr : created;
   }();
   return pool;

@@ -18,6 +18,9 @@ inline constexpr size_t kMaxThreads = 65535;
 // the number of logical processors, at least 1.
 size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors);
 
+// The same for the setting that VORN_TRANSLATE_NUM_THREADS holds now.
+size_t thread_count_from_environment(size_t processors);
+
 class WorkerPool {
 public:
   // The pool, created by the first caller; its threads start in the background. Nullptr only

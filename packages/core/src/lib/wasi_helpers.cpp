@@ -4,7 +4,6 @@
 #include "lib/wasi_helpers.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -72,11 +71,7 @@ struct Reader {
 
 // The pool's size: the setting, read as the native pool reads it, or the host's processors.
 size_t pool_threads() {
-  static size_t threads = [] {
-    const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
-    return thread_count_from_setting(
-        setting ? std::optional<std::string_view>(setting) : std::nullopt, vorn_host_processors());
-  }();
+  static size_t threads = thread_count_from_environment(vorn_host_processors());
   return threads;
 }
 

@@ -25,6 +25,16 @@ bool is_line_break_byte(char c) {
   return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r');
 }
 
+// From a line break at `i`: the offset after it and the line breaks and indentation (spaces and
+// tabs) that follow it, where the next line's text begins.
+[[gnu::always_inline]] inline uint32_t skip_line_breaks(std::string_view s, uint32_t i) {
+  const uint32_t size = static_cast<uint32_t>(s.size());
+  do {
+    i = skip_blanks(s, i + 1);
+  } while (i < size && is_line_break_byte(s[i]));
+  return i;
+}
+
 // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
 bool is_separator_at(std::string_view s, size_t i) {
   return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
@@ -237,9 +247,7 @@ const Token &Lexer::next() {
     // Line breaks (LF, CR LF), each with the next line's indentation: most other trivia.
     if (c != '\n' && c != '\r')
       return next_slow(position, false);
-    do {
-      position = skip_blanks(source_, position + 1);
-    } while (position < size && is_line_break_byte(data[position]));
+    position = skip_line_breaks(source_, position);
     newline = true;
     if (position + 1 >= size)
       return next_slow(position, true);
@@ -337,9 +345,7 @@ const Token &Lexer::next() {
     if (start == Start::Trivia) {
       // Line breaks (LF, CR LF), each with the next line's indentation: most other trivia.
       if (is_line_break_byte(data[position])) {
-        do {
-          position = skip_blanks(source_, position + 1);
-        } while (position < size && is_line_break_byte(data[position]));
+        position = skip_line_breaks(source_, position);
         newline = true;
         start = position < size ? first_byte_[static_cast<unsigned char>(data[position])].start
                                 : Start::Invalid;

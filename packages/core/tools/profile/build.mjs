@@ -17,6 +17,7 @@ import {
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { copyMarked, packTarballs, unpackTarball } from '../npm-tarballs.mjs';
 
 const profileTools = path.dirname(fileURLToPath(import.meta.url));
 const coreDir = path.resolve(profileTools, '..', '..');
@@ -48,13 +49,10 @@ function fetchPackages() {
   const list = path.join(tarballs, 'fetched.json');
   if (!existsSync(list) || JSON.parse(readFileSync(list, 'utf8')).manifest !== manifest) {
     rmSync(cacheDir, { recursive: true, force: true });
-    mkdirSync(tarballs, { recursive: true });
-    const names = Object.keys(JSON.parse(manifest).dependencies);
-    const specs = names.map((name) => `${name}@${JSON.parse(manifest).dependencies[name]}`);
-    const files = execFileSync('npm', ['pack', '--loglevel=error', '--ignore-scripts', '--pack-destination',
-      tarballs, ...specs], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] })
-      .trim().split('\n').map((file) => file.trim());
-    if (files.length !== names.length) throw new Error(`npm pack gave ${files.length} tarballs`);
+    const { dependencies } = JSON.parse(manifest);
+    const names = Object.keys(dependencies);
+    const files = packTarballs(names.map((name) => `${name}@${dependencies[name]}`), tarballs)
+      .map((file) => path.basename(file));
     writeFileSync(list, JSON.stringify({ manifest, packages: names.map((n, i) => [n, files[i]]) }));
   }
   const { manifest: fetched, packages } = JSON.parse(readFileSync(list, 'utf8'));
@@ -80,13 +78,10 @@ function prepareTrainingTree({ manifest, packages }) {
     const unpacked = path.join(tree, 'unpacked');
     for (const [name, tarball] of packages) {
       const into = path.join(unpacked, name);
-      mkdirSync(into, { recursive: true });
-      execFileSync('tar', ['xzf', tarball, '-C', into, '--strip-components=1']);
+      unpackTarball(tarball, into);
       for (const part of trainingParts[name]) {
         for (const file of sourcesBelow(path.join(into, part))) {
-          const target = path.join(sources, name, path.relative(into, file));
-          mkdirSync(path.dirname(target), { recursive: true });
-          writeFileSync(target, readFileSync(file, 'utf8') + marker);
+          copyMarked(file, path.join(sources, name, path.relative(into, file)), marker);
         }
       }
     }
