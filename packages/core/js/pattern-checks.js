@@ -190,6 +190,12 @@ function isDirectory(file) {
   }
 }
 
+// `text` with the characters at `indices` (UTF-16 units) replaced by what `rewrite` makes of them.
+function rewriteAt(text, indices, rewrite) {
+  const at = new Set(indices);
+  return text.split('').map((c, i) => (at.has(i) ? rewrite(c) : c)).join('');
+}
+
 // Each check takes the pattern as fixed so far and returns null or { kind, message, fixed }:
 // what the pattern does and what to write instead (the message of the pattern as given), and
 // `fixed`, the pattern to write instead (null when none can be given).
@@ -198,8 +204,7 @@ function checkUnclosed(pattern) {
   const { openClass, openGroups, trailingEscape } = scan(pattern);
   const opens = (openClass >= 0 ? [openClass] : []).concat(openGroups);
   if (!opens.length && !trailingEscape) return null;
-  const escaped = new Set(opens);
-  let fixed = pattern.split('').map((c, i) => (escaped.has(i) ? `\\${c}` : c)).join('');
+  let fixed = rewriteAt(pattern, opens, (c) => `\\${c}`);
   if (trailingEscape) fixed = fixed.slice(0, -1);
   const message = opens.length
     ? `its "${pattern[opens[0]]}" at column ${opens[0] + 1} is never closed, so it matches ` +
@@ -217,8 +222,7 @@ function checkBackslash(pattern) {
     (i) => !special.has(pattern[i + 1]) || (noSlash && i > 0 && pattern[i + 1] !== '\\'),
   );
   if (!separators.length) return null;
-  const slashes = new Set(separators);
-  const fixed = pattern.split('').map((c, i) => (slashes.has(i) ? '/' : c)).join('');
+  const fixed = rewriteAt(pattern, separators, () => '/');
   return {
     kind: 'backslash',
     message:

@@ -3,7 +3,7 @@
 // the terminal and shown in the browser's error overlay, and once a run compiles again the
 // terminal says so and the page reloads without the overlay. New keys reach the page through
 // Vite's own hot update of the virtual module.
-import { codeFrame } from './findings.js';
+import { codeFrame, findingsOf } from './findings.js';
 import { resolvedVirtualId, severity } from './project.js';
 import { rollupHooks } from './rollup.js';
 
@@ -44,7 +44,7 @@ class DevServerKeys {
     if (this.closed) return;
     const { logger } = this.server.config;
     if (run.findings || run.failure) {
-      const findings = run.findings ?? [failureFinding(run.failure)];
+      const findings = run.findings ?? findingsOf(run.failure, this.project.options.cwd);
       const log =
         run.failure || severity(this.project.options, true) === 'error' ? 'error' : 'warn';
       for (const finding of findings) logger[log](`${tag} ${finding.text}`, { timestamp: true });
@@ -84,16 +84,6 @@ class DevServerKeys {
     this.closed = true;
     this.project.close();
   }
-}
-
-function failureFinding(failure) {
-  return {
-    file: null,
-    line: null,
-    column16: null,
-    text: failure.message,
-    message: failure.message,
-  };
 }
 
 export function viteHooks(project) {

@@ -17,12 +17,12 @@ import {
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { nodeIncludeDir } from '../../scripts/build.mjs';
 import { copyMarked, packTarballs, unpackTarball } from '../npm-tarballs.mjs';
 
 const profileTools = path.dirname(fileURLToPath(import.meta.url));
 const coreDir = path.resolve(profileTools, '..', '..');
 const cacheDir = path.join(profileTools, '.cache');
-const nodeIncludeDir = path.join(path.dirname(process.execPath), '..', 'include', 'node');
 const marker = '\n// @vorn-translate\n';
 
 // The folders of each package's tarball whose sources train the build: TSX components, heavily
