@@ -37,8 +37,10 @@ size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t
 
 size_t thread_count_from_environment(size_t processors) {
   const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
-  return thread_count_from_setting(setting ? std::optional<std::string_view>(setting) : std::nullopt,
-                                   processors);
+  std::optional<std::string_view> value;
+  if (setting != nullptr)
+    value = setting;
+  return thread_count_from_setting(value, processors);
 }
 
 #if defined(VORN_NO_STD_THREADS)
@@ -108,7 +110,8 @@ struct WorkerPool::Shared {
 WorkerPool *WorkerPool::get() {
   // Never destroyed: detached workers may still wait on the pool while the process exits.
   static WorkerPool *pool = [] {
-    auto *created = new WorkerPool(thread_count_from_environment(std::thread::hardware_concurrency()));
+    size_t threads = thread_count_from_environment(std::thread::hardware_concurrency());
+    auto *created = new WorkerPool(threads);
     return created->threads_ == 0 ? nullptr : created;
   }();
   return pool;

@@ -119,10 +119,9 @@ private:
         return error;
     }
     int error = 0;
+    platform::DirectoryListing *holder = parent != nullptr ? parent->listing.get() : nullptr;
     platform::Directory listing =
-        parent != nullptr && parent->listing != nullptr
-            ? platform::open_subdirectory(*parent->listing, path_, parent->names_at, error)
-            : platform::open_directory(path_, error);
+        platform::open_directory(path_, error, holder, holder != nullptr ? parent->names_at : 0);
     if (listing == nullptr)
       return WalkError{path_, error};
     stack_.push_back({start_names(path_), std::move(listing), {}, 0});

@@ -24,14 +24,12 @@ struct DirectoryListingCloser {
 };
 using Directory = std::unique_ptr<DirectoryListing, DirectoryListingCloser>;
 
-// Opens `path` for listing. Null with `error` set when it cannot be opened.
-Directory open_directory(const std::string &path, int &error);
-
-// Opens for listing the entry of the directory that `parent` lists whose name is the end of
-// `path` from `name_at` on. Where the system can, it opens the name relative to the parent's
-// open handle, which spares it a look-up of every directory above; elsewhere it opens `path`.
-Directory open_subdirectory(DirectoryListing &parent, const std::string &path, size_t name_at,
-                            int &error);
+// Opens `path` for listing. Null with `error` set when it cannot be opened. `parent`, when
+// given, lists the directory that holds `path`, whose last name begins at `name_at`: where the
+// system can, that name is opened relative to the parent's open handle, which spares it a
+// look-up of every directory above; elsewhere `path` is opened as it is.
+Directory open_directory(const std::string &path, int &error, DirectoryListing *parent = nullptr,
+                         size_t name_at = 0);
 
 // The next entry other than "." and "..". False at the end of the listing, with `error` set
 // to the error number when the listing failed and to 0 otherwise.

@@ -46,9 +46,10 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
     delete listing;
 }
 
-namespace {
-
-Directory listing_of(int fd) {
+Directory open_directory(const std::string &path, int &error, DirectoryListing *parent,
+                         size_t name_at) {
+  int fd = parent != nullptr ? open_directory_descriptor(parent->fd, path.c_str() + name_at, error)
+                             : open_directory_descriptor(path, error);
   if (fd < 0)
     return nullptr;
   // The buffer is left uninitialised: every byte read is written by getdents64 first.
@@ -58,17 +59,6 @@ Directory listing_of(int fd) {
   listing->fd = fd;
   listing->position = listing->end = 0;
   return Directory(listing);
-}
-
-} // namespace
-
-Directory open_directory(const std::string &path, int &error) {
-  return listing_of(open_directory_descriptor(path, error));
-}
-
-Directory open_subdirectory(DirectoryListing &parent, const std::string &path, size_t name_at,
-                            int &error) {
-  return listing_of(open_directory_descriptor(parent.fd, path.c_str() + name_at, error));
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {

@@ -20,9 +20,11 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
   delete listing;
 }
 
-namespace {
-
-Directory listing_of(int fd, int &error) {
+Directory open_directory(const std::string &path, int &error, DirectoryListing *parent,
+                         size_t name_at) {
+  int fd = parent != nullptr
+               ? open_directory_descriptor(::dirfd(parent->stream), path.c_str() + name_at, error)
+               : open_directory_descriptor(path, error);
   if (fd < 0)
     return nullptr;
   DIR *stream = ::fdopendir(fd);
@@ -33,18 +35,6 @@ Directory listing_of(int fd, int &error) {
   }
   error = 0;
   return Directory(new DirectoryListing{stream});
-}
-
-} // namespace
-
-Directory open_directory(const std::string &path, int &error) {
-  return listing_of(open_directory_descriptor(path, error), error);
-}
-
-Directory open_subdirectory(DirectoryListing &parent, const std::string &path, size_t name_at,
-                            int &error) {
-  return listing_of(open_directory_descriptor(::dirfd(parent.stream), path.c_str() + name_at, error),
-                    error);
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {

@@ -35,9 +35,9 @@ std::optional<EntryType> type_of_dirent([[maybe_unused]] const Dirent &entry) {
 #endif
 }
 
-// A descriptor of the directory at `path`, or -1 with `error` set. O_NONBLOCK: something swapped
-// in for the directory since it was seen must not block the open.
-// `name` relative to the directory open as `directory` (AT_FDCWD: the working directory).
+// A descriptor of the directory `name`, relative to the directory open as `directory` (AT_FDCWD:
+// the working directory), or -1 with `error` set. O_NONBLOCK: something swapped in for the
+// directory since it was seen must not block the open.
 inline int open_directory_descriptor(int directory, const char *name, int &error) {
   int fd = ::openat(directory, name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   error = fd < 0 ? errno : 0;

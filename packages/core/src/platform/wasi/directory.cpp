@@ -33,7 +33,8 @@ struct DirectoryListing {
 
 void DirectoryListingCloser::operator()(DirectoryListing *listing) const { delete listing; }
 
-Directory open_directory(const std::string &path, int &error) {
+// The host lists by path and keeps nothing open.
+Directory open_directory(const std::string &path, int &error, DirectoryListing *, size_t) {
   Directory listing(new DirectoryListing);
   listing->entries.resize(vorn_host_list_directory(path.data(), path.size()));
   if (vorn_host_take_listing(listing->entries.data()) != 0) {
@@ -42,11 +43,6 @@ Directory open_directory(const std::string &path, int &error) {
   }
   error = 0;
   return listing;
-}
-
-// The host lists by path and keeps nothing open.
-Directory open_subdirectory(DirectoryListing &, const std::string &path, size_t, int &error) {
-  return open_directory(path, error);
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {

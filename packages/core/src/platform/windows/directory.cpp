@@ -22,7 +22,8 @@ void DirectoryListingCloser::operator()(DirectoryListing *listing) const {
   delete listing;
 }
 
-Directory open_directory(const std::string &path, int &error) {
+// A search handle opens nothing that another search could start from: the path it is.
+Directory open_directory(const std::string &path, int &error, DirectoryListing *, size_t) {
   std::wstring pattern = system_path(path);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
       !(pattern.size() == 2 && pattern[1] == L':'))
@@ -43,11 +44,6 @@ Directory open_directory(const std::string &path, int &error) {
   }
   error = 0;
   return listing;
-}
-
-// A search handle opens nothing that another search could start from: the path it is.
-Directory open_subdirectory(DirectoryListing &, const std::string &path, size_t, int &error) {
-  return open_directory(path, error);
 }
 
 bool next_entry(DirectoryListing &listing, DirectoryEntry &entry, int &error) {
