@@ -21,26 +21,40 @@
 
 namespace vorn::lib {
 
-size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors) {
-  size_t fallback = processors == 0 ? 1 : std::min(processors, kMaxThreads);
+namespace {
+
+// The count a setting gives, or nullopt when it leaves the choice to the processor count.
+std::optional<size_t> thread_count_in(std::optional<std::string_view> setting) {
   if (!setting || setting->empty())
-    return fallback;
+    return std::nullopt;
   uint64_t value = 0;
   auto [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), value);
   bool all_digits = end == setting->data() + setting->size();
   if (error == std::errc::result_out_of_range && all_digits)
     return kMaxThreads;
   if (error != std::errc() || !all_digits || value == 0)
-    return fallback;
+    return std::nullopt;
   return std::min<uint64_t>(value, kMaxThreads);
 }
 
-size_t thread_count_from_environment(size_t processors) {
+size_t thread_count_for(size_t processors) {
+  return processors == 0 ? 1 : std::min(processors, kMaxThreads);
+}
+
+} // namespace
+
+size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors) {
+  return thread_count_in(setting).value_or(thread_count_for(processors));
+}
+
+size_t thread_count_from_environment(size_t (*count_processors)()) {
   const char *setting = std::getenv("VORN_TRANSLATE_NUM_THREADS");
   std::optional<std::string_view> value;
   if (setting != nullptr)
     value = setting;
-  return thread_count_from_setting(value, processors);
+  if (std::optional<size_t> count = thread_count_in(value))
+    return *count;
+  return thread_count_for(count_processors());
 }
 
 #if defined(VORN_NO_STD_THREADS)
@@ -110,7 +124,8 @@ struct WorkerPool::Shared {
 WorkerPool *WorkerPool::get() {
   // Never destroyed: detached workers may still wait on the pool while the process exits.
   static WorkerPool *pool = [] {
-    size_t threads = thread_count_from_environment(std::thread::hardware_concurrency());
+    size_t threads =
+        thread_count_from_environment([] { return size_t(std::thread::hardware_concurrency()); });
     auto *created = new WorkerPool(threads);
     return created->threads_ == 0 ? nullptr : created;
   }();

@@ -18,8 +18,10 @@ inline constexpr size_t kMaxThreads = 65535;
 // the number of logical processors, at least 1.
 size_t thread_count_from_setting(std::optional<std::string_view> setting, size_t processors);
 
-// The same for the setting that VORN_TRANSLATE_NUM_THREADS holds now.
-size_t thread_count_from_environment(size_t processors);
+// The same for the setting that VORN_TRANSLATE_NUM_THREADS holds now. The processors are
+// counted only when the setting gives no count: on Linux that reads a file, which costs a
+// first call about as much as starting a thread.
+size_t thread_count_from_environment(size_t (*count_processors)());
 
 class WorkerPool {
 public:

@@ -71,7 +71,8 @@ struct Reader {
 
 // The pool's size: the setting, read as the native pool reads it, or the host's processors.
 size_t pool_threads() {
-  static size_t threads = thread_count_from_environment(vorn_host_processors());
+  static size_t threads =
+      thread_count_from_environment([] { return size_t(vorn_host_processors()); });
   return threads;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,44 @@ TEST(ThreadCountSetting, PositiveIntegersElseProcessors) {
     EXPECT_EQ(thread_count_from_setting(c.setting, c.processors), c.expected)
         << (c.setting ? std::string(*c.setting) : "(absent)") << " with " << c.processors;
   }
+}
+
+// Sets the thread-count setting, or removes it (nullptr).
+void set_thread_setting(const char *value) {
+#if defined(_WIN32)
+  _putenv_s("VORN_TRANSLATE_NUM_THREADS", value ? value : "");
+#else
+  if (value)
+    setenv("VORN_TRANSLATE_NUM_THREADS", value, 1);
+  else
+    unsetenv("VORN_TRANSLATE_NUM_THREADS");
+#endif
+}
+
+// Counting processors reads a file on Linux: a setting that gives a count must not pay for it.
+TEST(ThreadCountSetting, CountsProcessorsOnlyWhenTheSettingGivesNoCount) {
+  static int counted;
+  auto count = [] {
+    ++counted;
+    return size_t(6);
+  };
+  const char *saved = std::getenv("VORN_TRANSLATE_NUM_THREADS");
+  std::optional<std::string> restore;
+  if (saved != nullptr)
+    restore = saved;
+  struct Case {
+    const char *setting;
+    size_t expected;
+    int counted;
+  };
+  for (const Case &c : {Case{"3", 3, 0}, Case{"0", 6, 1}, Case{"x", 6, 1}, Case{nullptr, 6, 1}}) {
+    counted = 0;
+    set_thread_setting(c.setting);
+    EXPECT_EQ(thread_count_from_environment(count), c.expected)
+        << (c.setting ? c.setting : "(absent)");
+    EXPECT_EQ(counted, c.counted) << (c.setting ? c.setting : "(absent)");
+  }
+  set_thread_setting(restore ? restore->c_str() : nullptr);
 }
 
 TEST(WorkerPool, RunsEveryIndexOnceOffTheCallingThread) {
