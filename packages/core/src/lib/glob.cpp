@@ -442,7 +442,7 @@ int32_t Glob::cached_step(int32_t from, uint8_t byte) {
   }
   int32_t to = cache(next_);
   if (to != kUnknown)
-    transitions_[size_t(from) * class_count_ + byte_class_[byte]] = to;
+    transitions_[size_t(from) * class_count_ + byte_class_[byte]] = int32_t(to * class_count_);
   return to;
 }
 
@@ -474,19 +474,22 @@ bool Glob::matches(std::string_view path) {
     add_closure(current_, after_prefix_);
     cached_start_ = cache(current_);
   }
-  int32_t at = cached_start_;
-  for (char c : rest) {
-    if (at == kUnknown)
-      return matches_uncached(rest);
-    // No state left: nothing that follows can bring a match back.
-    if (cached_[at].states.empty())
-      return inverted_;
-    int32_t to = transitions_[size_t(at) * class_count_ + byte_class_[uint8_t(c)]];
-    at = to != kUnknown ? to : cached_step(at, uint8_t(c));
-  }
-  if (at == kUnknown)
+  if (cached_start_ == kUnknown)
     return matches_uncached(rest);
-  return cached_[at].accepting != inverted_;
+  // One load per byte: the row of the next cached state, found from this row and the byte's
+  // class. The state with no automaton state left leads to itself, so it needs no test here.
+  size_t row = size_t(cached_start_) * class_count_;
+  for (char c : rest) {
+    int32_t next = transitions_[row + byte_class_[uint8_t(c)]];
+    if (next == kUnknown) {
+      int32_t to = cached_step(int32_t(row / class_count_), uint8_t(c));
+      if (to == kUnknown)
+        return matches_uncached(rest);
+      next = int32_t(to * class_count_);
+    }
+    row = size_t(next);
+  }
+  return cached_[row / class_count_].accepting != inverted_;
 }
 
 // `rest`: the path after the literal prefix.

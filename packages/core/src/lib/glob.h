@@ -67,7 +67,9 @@ private:
   std::array<uint8_t, 256> byte_class_{};
   uint32_t class_count_ = 1;
   std::vector<CachedState> cached_;
-  std::vector<int32_t> transitions_; // [cached state * class_count_ + class]: a state or kUnknown
+  // [cached state * class_count_ + class]: the next state's row (its index * class_count_), or
+  // kUnknown until that step is first taken.
+  std::vector<int32_t> transitions_;
   std::unordered_map<std::string, int32_t> cached_index_;
   int32_t cached_start_ = kUnknown;
 };
