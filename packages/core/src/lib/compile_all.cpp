@@ -14,38 +14,33 @@
 namespace vorn::lib {
 namespace {
 
-// A job that threw instead of returning its FileResult; it fails the whole call.
+// A job that threw instead of returning its FileResult; it fails the whole call. The result
+// then holds the exception's text, if any, as its only diagnostic.
 enum class Fault : uint8_t { None, OutOfMemory, Internal };
 
-struct Slot {
-  compiler::FileResult result;
-  Fault fault = Fault::None;
-  std::string what;
-};
-
-void compile_into(const std::string &path, Slot &slot) noexcept {
+void compile_into(const std::string &path, compiler::FileResult &result, Fault &fault) noexcept {
   try {
-    slot.result = compiler::compile_file(path);
+    result = compiler::compile_file(path);
   } catch (const std::bad_alloc &) {
-    slot.fault = Fault::OutOfMemory;
+    fault = Fault::OutOfMemory;
   } catch (const std::exception &error) {
-    slot.fault = Fault::Internal;
+    fault = Fault::Internal;
     try {
-      slot.what = error.what();
+      result = compiler::FileResult{{error.what()}, {}};
     } catch (...) {
     }
   } catch (...) {
-    slot.fault = Fault::Internal;
+    fault = Fault::Internal;
   }
 }
 
-Error fault_error(const Slot &slot, const std::string &path) {
+Error fault_error(Fault fault, const compiler::FileResult &result, const std::string &path) {
   std::string shown = display_path(path);
-  if (slot.fault == Fault::OutOfMemory)
+  if (fault == Fault::OutOfMemory)
     return {kGenericFailure, "out of memory while compiling " + shown};
   std::string reason = "internal error while compiling " + shown;
-  if (!slot.what.empty())
-    reason += ": " + slot.what;
+  if (!result.diagnostics.empty() && !result.diagnostics[0].empty())
+    reason += ": " + result.diagnostics[0];
   return {kGenericFailure, reason};
 }
 
@@ -85,25 +80,24 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
   WorkerPool *pool = WorkerPool::get();
   if (pool == nullptr)
     return Error{kGenericFailure, "could not start any worker thread"};
-  std::vector<Slot> slots(paths.size());
+  // Each job writes its own slot of both; the merge reads the results where they were written.
+  std::vector<compiler::FileResult> results(paths.size());
+  std::vector<Fault> faults(paths.size(), Fault::None);
+  auto job = [&](size_t i) { compile_into(paths[i], results[i], faults[i]); };
 #if defined(__wasi__)
   std::optional<Error> failed = run_jobs_with_helpers(
-      paths, [&](size_t i) { compile_into(paths[i], slots[i]); },
-      [&](size_t i, compiler::FileResult &&result) { slots[i].result = std::move(result); });
+      paths, job, [&](size_t i, compiler::FileResult &&result) { results[i] = std::move(result); });
   if (failed)
     return std::move(*failed);
 #else
   // Files are handed out in walk order, one at a time: a thread that drew a large file takes
   // fewer others, which keeps the threads' finishing times close without sorting by size.
-  pool->run(paths.size(), [&](size_t i) { compile_into(paths[i], slots[i]); });
+  pool->run(paths.size(), job);
 #endif
 
-  std::vector<compiler::FileResult> results;
-  results.reserve(slots.size());
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].fault != Fault::None)
-      return fault_error(slots[i], paths[i]);
-    results.push_back(std::move(slots[i].result));
+  for (size_t i = 0; i < faults.size(); ++i) {
+    if (faults[i] != Fault::None)
+      return fault_error(faults[i], results[i], paths[i]);
   }
   return merge_results(results);
 }
