@@ -3,7 +3,8 @@
 // two threads pinned to two cores and at all cores; discovery alone (patterns that select
 // nothing) against walk_floor, a minimal C walker; and the first call of a fresh process
 // against its second. Each row is a pair of processes that take turns with every other pair,
-// round after round; a row's figure is the median of its per-round ratios. Every tool runs in
+// round after round, and change places within the pair every round; a row's figure is the
+// median of its per-round ratios. Every tool runs in
 // the folder that holds the trees and is given the tree's name, as in a project's own folder.
 //
 // Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--plain] [--markdown FILE]
@@ -57,17 +58,31 @@ const walkFloorBinary = path.join(buildDir, 'walk_floor');
 execFileSync('cc', ['-O2', '-o', walkFloorBinary, path.join(benchDir, 'walk_floor.c')]);
 const tree = prepareAppTree();
 
+// The tool that runs second in a pair finds the tree's data warm in the processor caches that
+// the first left: the two change places every round, so that neither has that edge.
+function inTurns(round, ourRun, theirRun) {
+  if (round % 2 === 0) {
+    const ourSeconds = ourRun();
+    return [ourSeconds, theirRun()];
+  }
+  const theirSeconds = theirRun();
+  return [ourRun(), theirSeconds];
+}
+
 // Each pair: `once` returns [ours, theirs] seconds of one round.
 const pairs = [];
 for (const [copy, dir] of [['tree', 'app'], ['ten copies', 'app10']]) {
   for (const setting of settings) {
     pairs.push({ row: `compileSync / oxlint, ${copy}, ${setting.label}`, goal: 0.6,
-      once: () => [ours(modulePath, dir, setting), oxlint(dir, setting)] });
+      once: (round) => inTurns(round, () => ours(modulePath, dir, setting)[0],
+        () => oxlint(dir, setting)) });
   }
   const all = settings[2];
   pairs.push({ row: `discovery alone / walk_floor, ${copy}, ${all.label}`, goal: 1.1,
-    once: () => [ours(modulePath, dir, all, { extensions: ['nomatch'] })[0], walkFloor(walkFloorBinary, dir)] });
+    once: (round) => inTurns(round, () => ours(modulePath, dir, all, { extensions: ['nomatch'] })[0],
+      () => walkFloor(walkFloorBinary, dir)) });
 }
+// One process makes both calls, in their own order.
 for (const setting of [settings[2], settings[1]]) {
   pairs.push({ row: `first call / second call, tree, ${setting.label}`, goal: 1.1,
     once: () => ours(modulePath, 'app', setting, { calls: 2 }) });
@@ -75,7 +90,7 @@ for (const setting of [settings[2], settings[1]]) {
 
 const samples = pairs.map(() => []);
 for (let round = 0; round < runs; ++round) {
-  pairs.forEach((pair, i) => samples[i].push(pair.once().flat()));
+  pairs.forEach((pair, i) => samples[i].push(pair.once(round)));
 }
 
 const rows = pairs.map((pair, i) => {
