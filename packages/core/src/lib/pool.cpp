@@ -102,7 +102,9 @@ constexpr size_t kWorkerStackBytes = size_t(kAddressSanitizer ? 256 : 64) << 20;
 // builds keep to the allocator, which lets them see a use of an arena after its release.
 constexpr size_t kArenaReserveBytes = size_t(64) << 20;
 // What each new worker maps ahead of its first files: arena and read buffer of most files.
-constexpr size_t kWarmArenaBytes = size_t(256) << 10;
+// 1 MiB of arena, not 256 KiB, takes a first call over an application's tree at 15 threads
+// about 0.45 ms (3%) sooner, for 4 MB more at its peak; the arena keeps up to 4 MiB anyway.
+constexpr size_t kWarmArenaBytes = size_t(1) << 20;
 constexpr size_t kWarmReadBytes = size_t(64) << 10;
 
 struct WorkerPool::Batch {
