@@ -87,13 +87,39 @@ bool paths_equal(std::string_view a, std::string_view b) {
   }
 }
 
-uint64_t path_hash(std::string_view path) {
-  Components components(path);
-  uint64_t hash = 0x9e3779b97f4a7c15ull;
-  for (std::string_view component; components.next(component);) {
-    hash = hash_mix(hash ^ hash_bytes(component), 0xe7037ed1a0b428dbull);
+namespace {
+
+// Whether the path is written as its components joined by "/", the root's "/" included: no
+// doubled separator, no "." after the first component, no separator at the end and, on
+// Windows, no "\\" or prefix. Most paths of a walk are.
+bool is_plain(std::string_view path) {
+  if (platform::kWindowsPaths &&
+      (path.find('\\') != std::string_view::npos || (path.size() >= 2 && path[1] == ':')))
+    return false;
+  for (size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
+    std::string_view after = path.substr(at + 1);
+    if (after.empty() || after[0] == '/' ||
+        (after[0] == '.' && (after.size() == 1 || after[1] == '/')))
+      return false;
   }
-  return hash;
+  return true;
+}
+
+} // namespace
+
+// The hash of the components joined by "/", a "/" of the root or a prefix counting as the
+// separator after it: equal paths join to the same text, which a plain path already is.
+uint64_t path_hash(std::string_view path) {
+  if (is_plain(path))
+    return hash_bytes(path);
+  std::string joined;
+  Components components(path);
+  for (std::string_view component; components.next(component);) {
+    if (!joined.empty() && !platform::is_path_separator(joined.back()))
+      joined += '/';
+    joined += component;
+  }
+  return hash_bytes(joined);
 }
 
 bool PathSet::insert(std::string path) {
