@@ -25,11 +25,19 @@ for program in "$build"/test_*.exe; do
   log=$build/$(basename "$program" .exe).log
   status=0
   "$wine" "$program" > "$log" 2>&1 || status=$?
+  # A program that printed nothing never reached its main: wine, in a prefix it has just made,
+  # now and then fails to start one (seen on two cores). Such a start is tried once more.
+  if [ "$status" != 0 ] && [ ! -s "$log" ]; then
+    echo "win32 $(basename "$program"): no output (exit code $status), started again" >&2
+    status=0
+    "$wine" "$program" > "$log" 2>&1 || status=$?
+  fi
   if [ "$status" = 0 ]; then
     echo "win32 $(basename "$program"): $(grep -E '^\[  PASSED  \]' "$log" | tr -d '\r')"
   else
     echo "win32 $(basename "$program") FAILED (exit code $status):" >&2
-    { grep -E 'Failure|FAILED|Which is|Expected|Unhandled' "$log"; tail -n 3 "$log"; } | tr -d '\r' | head -40 >&2
+    { grep -E 'Failure|FAILED|Which is|Expected|Unhandled' "$log" || true; tail -n 3 "$log"; } |
+      tr -d '\r' | head -40 >&2
     failed=1
   fi
 done
