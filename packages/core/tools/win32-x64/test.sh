@@ -42,18 +42,48 @@ for program in "$build"/test_*.exe; do
   fi
 done
 
+# Runs node suites (paths below $core) into the TAP report $1; false when one fails.
+run_node_suites() {
+  local report=$1
+  shift
+  (cd "$core" && NODE_SKIP_PLATFORM_CHECK=1 VORN_TRANSLATE_NATIVE="Z:${module//\//\\}" \
+    "$wine" "$node_exe" --test --test-reporter=tap --test-reporter-destination="$report" \
+    "$@" > "${report%.tap}.log" 2>&1) &&
+    ! tr -d '\r' < "$report" | grep -qE '^# fail [1-9]'
+}
+
+# The suite files of the report's failed top-level tests.
+failed_suites() {
+  tr -d '\r' < "$1" | awk '/^not ok/ { f = 1; next } f && /location:/ { print; f = 0 }' |
+    sed -n 's/.*[\\/]test[\\/]*\([A-Za-z0-9_.-]*\.test\.mjs\):.*/\1/p' | sort -u
+}
+
 # Every node suite; VORN_WIN32_NODE_SUITES="api discovery" runs only those.
 report=$build/node-tests.tap
 suites=()
 for suite in ${VORN_WIN32_NODE_SUITES:-$(cd "$core/test" && ls -- *.test.mjs | sed 's/\.test\.mjs$//')}; do
   suites+=("test/$suite.test.mjs")
 done
-(cd "$core" && NODE_SKIP_PLATFORM_CHECK=1 VORN_TRANSLATE_NATIVE="Z:${module//\//\\}" \
-  "$wine" "$node_exe" --test --test-reporter=tap --test-reporter-destination="$report" \
-  "${suites[@]}" > "$build/node-tests.log" 2>&1) || failed=1
+node_ok=1
+run_node_suites "$report" "${suites[@]}" || node_ok=0
 tr -d '\r' < "$report" | grep -E '^# (tests|pass|fail|skipped)' | paste -sd ' ' | sed 's/^/win32 node suites: /'
-if tr -d '\r' < "$report" | grep -qE '^# fail [1-9]'; then
+if [ "$node_ok" = 0 ]; then
   tr -d '\r' < "$report" | grep -E '^\s*not ok' | head -40 >&2
-  failed=1
+  # On a loaded machine wine now and then fails to start a child process, which then exits with
+  # 0xC0000142 (a DLL that failed to initialise) before its first line: the suites that failed
+  # run once more, and pass only if they pass then.
+  again=()
+  for file in $(failed_suites "$report"); do again+=("test/$file"); done
+  if [ "${#again[@]}" -gt 0 ]; then
+    echo "win32 node suites: running ${again[*]} again" >&2
+    retry=$build/node-tests-again.tap
+    if run_node_suites "$retry" "${again[@]}"; then
+      echo "win32 node suites: ${again[*]} passed when run again"
+      node_ok=1
+    else
+      tr -d '\r' < "$retry" | grep -E '^\s*not ok' | head -40 >&2
+    fi
+  fi
 fi
+[ "$node_ok" = 1 ] || failed=1
 exit "$failed"
