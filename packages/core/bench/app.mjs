@@ -4,8 +4,8 @@
 // nothing) against walk_floor, a minimal C walker; and the first call of a fresh process
 // against its second. Each row is a pair of processes that take turns with every other pair,
 // round after round, and change places within the pair every round; a row's figure is the
-// median of its per-round ratios. Every tool runs in
-// the folder that holds the trees and is given the tree's name, as in a project's own folder.
+// median of its per-round ratios. Every tool runs in the folder that holds the trees and is
+// given the tree's name, as in a project's own folder.
 //
 // Usage: node bench/app.mjs [--runs N] [--cpus 0,1] [--build-dir DIR] [--plain] [--markdown FILE]
 // --cpus: the two processors of the pinned rows (taskset), by default the last two.
@@ -79,7 +79,8 @@ for (const [copy, dir] of [['tree', 'app'], ['ten copies', 'app10']]) {
   }
   const all = settings[2];
   pairs.push({ row: `discovery alone / walk_floor, ${copy}, ${all.label}`, goal: 1.1,
-    once: (round) => inTurns(round, () => ours(modulePath, dir, all, { extensions: ['nomatch'] })[0],
+    once: (round) => inTurns(round,
+      () => ours(modulePath, dir, all, { extensions: ['nomatch'] })[0],
       () => walkFloor(walkFloorBinary, dir)) });
 }
 // One process makes both calls, in their own order.

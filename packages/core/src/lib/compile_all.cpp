@@ -82,7 +82,7 @@ Result<CompileResult> compile_all(std::vector<std::string> paths) {
     return Error{kGenericFailure, "could not start any worker thread"};
   // Each job writes its own slot of both; the merge reads the results where they were written.
   std::vector<compiler::FileResult> results(paths.size());
-  std::vector<Fault> faults(paths.size(), Fault::None);
+  std::vector<Fault> faults(paths.size());
   auto job = [&](size_t i) { compile_into(paths[i], results[i], faults[i]); };
 #if defined(__wasi__)
   std::optional<Error> failed = run_jobs_with_helpers(

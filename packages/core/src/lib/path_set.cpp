@@ -13,7 +13,11 @@ class Components {
 public:
   explicit Components(std::string_view path) : path_(path) {}
 
+  // Whether the component last returned is a name, not a prefix or the root.
+  bool at_name() const { return at_name_; }
+
   bool next(std::string_view &component) {
+    at_name_ = false;
     if (stage_ == Stage::Prefix) {
       stage_ = Stage::Root;
       if (take_prefix(component))
@@ -37,8 +41,10 @@ public:
       bool very_first = at_ == 0;
       component = path_.substr(at_, end - at_);
       at_ = end;
-      if (component != "." || very_first)
+      if (component != "." || very_first) {
+        at_name_ = true;
         return true;
+      }
     }
   }
 
@@ -69,6 +75,7 @@ private:
   std::string_view path_;
   size_t at_ = 0;
   Stage stage_ = Stage::Prefix;
+  bool at_name_ = false;
 };
 
 } // namespace
@@ -89,35 +96,68 @@ bool paths_equal(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Whether the path is written as its components joined by "/", the root's "/" included: no
-// doubled separator, no "." after the first component, no separator at the end and, on
-// Windows, no "\\" or prefix. Most paths of a walk are.
+size_t next_separator(std::string_view path, size_t from) {
+  if constexpr (!platform::kWindowsPaths)
+    return path.find('/', from);
+  for (size_t at = from; at < path.size(); ++at) {
+    if (platform::is_path_separator(path[at]))
+      return at;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a component "." (dropped, unless it is the path's first) begins at `at`.
+bool dot_at(std::string_view path, size_t at) {
+  return at < path.size() && path[at] == '.' &&
+         (at + 1 == path.size() || platform::is_path_separator(path[at + 1]));
+}
+
+// Whether the path is written as its components joined (below), each separator standing for
+// "/": a drive perhaps, then no doubled separator, no "." after the first component and no
+// separator at the end. The paths of a walk are, on every system.
 bool is_plain(std::string_view path) {
-  if (platform::kWindowsPaths &&
-      (path.find('\\') != std::string_view::npos || (path.size() >= 2 && path[1] == ':')))
-    return false;
-  for (size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
-    std::string_view after = path.substr(at + 1);
-    if (after.empty() || after[0] == '/' ||
-        (after[0] == '.' && (after.size() == 1 || after[1] == '/')))
+  size_t from = 0;
+  if (platform::kWindowsPaths && path.size() >= 2 && path[1] == ':') {
+    if (dot_at(path, 2))
+      return false;
+    from = 2;
+  }
+  for (size_t at = next_separator(path, from); at != std::string_view::npos;
+       at = next_separator(path, at + 1)) {
+    if (at + 1 == path.size() || platform::is_path_separator(path[at + 1]) || dot_at(path, at + 1))
       return false;
   }
   return true;
 }
 
+// An 8-byte word with each separator made "/": on Windows each "\" (0x5C ^ 0x73 = 0x2F). A
+// byte's high bit is set in `nonzero` when it differs from "\", with no carry into the next.
+uint64_t separators_as_slashes(uint64_t word) {
+  if constexpr (!platform::kWindowsPaths)
+    return word;
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+  uint64_t x = word ^ 0x5c5c5c5c5c5c5c5cull;
+  uint64_t nonzero = ((x & kLow7) + kLow7) | x;
+  uint64_t backslashes = ~nonzero & 0x8080808080808080ull;
+  return word ^ ((backslashes >> 7) * 0x73);
+}
+
 } // namespace
 
-// The hash of the components joined by "/", a "/" of the root or a prefix counting as the
-// separator after it: equal paths join to the same text, which a plain path already is.
+// The hash of the components joined: a prefix and the root as they are, a "/" between two
+// names. Equal paths join to the same text, which a plain path already is, its separators read
+// as "/"; any other path is joined first.
 uint64_t path_hash(std::string_view path) {
   if (is_plain(path))
-    return hash_bytes(path);
+    return hash_words(path, separators_as_slashes);
   std::string joined;
   Components components(path);
+  bool after_name = false;
   for (std::string_view component; components.next(component);) {
-    if (!joined.empty() && !platform::is_path_separator(joined.back()))
+    if (after_name && components.at_name())
       joined += '/';
     joined += component;
+    after_name = components.at_name();
   }
   return hash_bytes(joined);
 }

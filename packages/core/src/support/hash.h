@@ -13,8 +13,10 @@ inline uint64_t hash_mix(uint64_t a, uint64_t b) {
   return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 }
 
-// wyhash-style: 8 bytes at a time, folded with a 64x64->128 multiply.
-inline uint64_t hash_bytes(std::string_view text) {
+// wyhash-style: 8 bytes at a time, folded with a 64x64->128 multiply. `map` may rewrite each
+// 8-byte word (the last one padded with zero bytes) before it is folded in.
+template <typename Map>
+inline uint64_t hash_words(std::string_view text, Map map) {
   constexpr uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull,
                      k2 = 0x8ebc6af09c88c6e3ull;
   const char* p = text.data();
@@ -23,13 +25,17 @@ inline uint64_t hash_bytes(std::string_view text) {
   while (n >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    h = hash_mix(h ^ word, k1);
+    h = hash_mix(h ^ map(word), k1);
     p += 8;
     n -= 8;
   }
   uint64_t tail = 0;
   if (n > 0) std::memcpy(&tail, p, n);
-  return hash_mix(h ^ tail ^ k2, k1);
+  return hash_mix(h ^ map(tail) ^ k2, k1);
+}
+
+inline uint64_t hash_bytes(std::string_view text) {
+  return hash_words(text, [](uint64_t word) { return word; });
 }
 
 // Multiplicative (Fibonacci) hash of a 32-bit number, for symbol-keyed tables.

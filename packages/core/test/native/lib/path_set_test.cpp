@@ -53,6 +53,9 @@ TEST(PathEquality, FollowsTheSystemsSeparatorsAndPrefixes) {
       {"\\\\?\\C:\\a", "C:\\a", false, false},
       {"\\src", "/src", true, false},
       {"/a/b", "//a///b", false, true}, // a network prefix on Windows
+      // Backslashes in whole 8-byte words and in the last, partial one.
+      {"abcdefg\\hijklmno\\p\\q.ts", "abcdefg/hijklmno/p/q.ts", true, false},
+      {"C:\\Users\\dev\\app\\src\\x.tsx", "C:/Users/dev/app/src//x.tsx", true, false},
   };
   for (const Case &c : cases) {
     bool expected = platform::kWindowsPaths ? c.equal_on_windows : c.equal_elsewhere;
