@@ -121,6 +121,9 @@ struct WorkerPool::Shared {
   std::mutex mutex;
   std::condition_variable work_available;
   std::deque<Batch *> queue;
+  // Where each worker goes to sleep once started: see thread_main.
+  int caller_processor = platform::current_processor();
+  std::atomic<size_t> started{0};
 };
 
 WorkerPool *WorkerPool::get() {
@@ -150,14 +153,20 @@ void WorkerPool::first_thread_main(void *pool) {
   thread_main(pool);
 }
 
-void WorkerPool::thread_main(void *pool) {
+void WorkerPool::thread_main(void *argument) {
+  auto *pool = static_cast<WorkerPool *>(argument);
   // Without the reserve, arenas use the system allocator: slower to start, not wrong.
   if (!kAddressSanitizer && reserve_arena_memory(kArenaReserveBytes))
     warm_arena_memory(kWarmArenaBytes);
   // The first call's threads start while it walks: the memory that most files need is mapped
   // then, instead of page by page under the first files, which a later call does not pay.
   compiler::warm_read_buffer(kWarmReadBytes);
-  static_cast<WorkerPool *>(pool)->work();
+  // Linux wakes a thread on the processor it last ran on while that one looks idle. Threads
+  // that start together often end up asleep on the same processor; woken together by the
+  // first batch, one then waits out the other's time slice, 3 ms or more of a 10 ms batch.
+  // Each goes to sleep on a processor of its own instead, the caller's last.
+  platform::rest_on_processor(pool->shared_->started.fetch_add(1), pool->shared_->caller_processor);
+  pool->work();
 }
 
 void WorkerPool::work() {
