@@ -170,7 +170,7 @@ test('calls from several worker threads at once share the pool correctly', async
 // The worker threads are the native module's own: Linux lists a process's threads in /proc.
 const countsThreads = process.platform === 'linux' && process.env.VORN_TRANSLATE_WASM !== '1';
 
-test('the first call starts the pool, even one that selects nothing; later calls reuse it', {
+test('the first call sizes the pool, even one that selects nothing; its threads start with the first file', {
   skip: !countsThreads,
 }, () => {
   const root = makeTree({ 'a.ts': source('a'), 'b.ts': source('b') });
@@ -180,23 +180,24 @@ test('the first call starts the pool, even one that selects nothing; later calls
       const binding = require(${JSON.stringify(path.join(packageDir, 'binding.js'))});
       const threads = () => readdirSync('/proc/self/task').length;
       const counts = [threads()];
-      for (const pattern of [${JSON.stringify(below(root, '**/*.none'))},
-                             ${JSON.stringify(below(root, '**/*.ts'))}]) {
+      for (const [pattern, setting] of [[${JSON.stringify(below(root, '**/*.none'))}, '3'],
+                                        [${JSON.stringify(below(root, '**/*.ts'))}, '5'],
+                                        [${JSON.stringify(below(root, '**/*.ts'))}, '7']]) {
+        process.env.VORN_TRANSLATE_NUM_THREADS = setting;
         binding.compileSync([pattern]);
-        // The pool's first thread starts the others: wait until they are all up.
+        // The pool's first thread starts the others: wait until three are up, and a while
+        // longer for any that should not be.
         const until = Date.now() + 5000;
-        while (threads() < counts[0] + 3 && Date.now() < until);
+        while (counts.length > 1 && threads() < counts[0] + 3 && Date.now() < until);
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 200);
         counts.push(threads());
       }
       process.stdout.write(JSON.stringify({ kind: binding.loaded.kind, counts }));`;
-    const child = spawnSync(process.execPath, ['-e', script], {
-      env: { ...process.env, VORN_TRANSLATE_NUM_THREADS: '3' },
-      encoding: 'utf8',
-    });
+    const child = spawnSync(process.execPath, ['-e', script], { encoding: 'utf8' });
     assert.equal(child.status, 0, child.stderr);
     const { kind, counts } = JSON.parse(child.stdout);
     if (kind === 'wasm') return;
-    assert.deepEqual(counts, [counts[0], counts[0] + 3, counts[0] + 3]);
+    assert.deepEqual(counts, [counts[0], counts[0], counts[0] + 3, counts[0] + 3]);
   } finally {
     removeTree(root);
   }

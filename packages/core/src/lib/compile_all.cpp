@@ -76,9 +76,10 @@ Result<CompileResult> merge_results(std::vector<compiler::FileResult> &results) 
 }
 
 Result<CompileResult> compile_all(std::vector<std::string> paths) {
-  // The first call creates the pool even when it has no file: its setting is read then.
+  // The first call creates the pool even when it has no file: its size is fixed then. Its
+  // threads start with the first file.
   WorkerPool *pool = WorkerPool::get();
-  if (pool == nullptr)
+  if (!paths.empty() && !pool->start())
     return Error{kGenericFailure, "could not start any worker thread"};
   // Each job writes its own slot of both; the merge reads the results where they were written.
   std::vector<compiler::FileResult> results(paths.size());

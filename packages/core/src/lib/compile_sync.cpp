@@ -6,9 +6,9 @@
 namespace vorn::lib {
 
 Result<CompileResult> compile_sync(const std::vector<std::string> &patterns) {
-  // The first call's threads start while this thread walks on, from the first file it selects
-  // (or, when it selects none, once the walk is done); none compiles before the walk ends.
-  Result<PathSet> files = find_source_files(patterns, [] { WorkerPool::get(); });
+  // The pool's threads start while this thread walks on, from the first file it selects; none
+  // compiles before the walk ends.
+  Result<PathSet> files = find_source_files(patterns, [] { WorkerPool::get()->start(); });
   if (!files.ok())
     return std::move(files.error());
   return compile_all(std::move(files.value().paths()));

@@ -70,6 +70,8 @@ WorkerPool *WorkerPool::get() {
 
 WorkerPool::WorkerPool(size_t threads) : threads_(threads), shared_(nullptr) {}
 
+bool WorkerPool::start() { return true; }
+
 void WorkerPool::run(size_t count, const std::function<void(size_t)> &job) {
   for (size_t i = 0; i < count; ++i)
     job(i);
@@ -121,8 +123,9 @@ struct WorkerPool::Shared {
   std::mutex mutex;
   std::condition_variable work_available;
   std::deque<Batch *> queue;
+  std::once_flag start;
   // Where each worker goes to sleep once started: see thread_main.
-  int caller_processor = platform::current_processor();
+  int caller_processor = -1;
   std::atomic<size_t> started{0};
 };
 
@@ -131,17 +134,22 @@ WorkerPool *WorkerPool::get() {
   static WorkerPool *pool = [] {
     size_t threads =
         thread_count_from_environment([] { return size_t(std::thread::hardware_concurrency()); });
-    auto *created = new WorkerPool(threads);
-    return created->threads_ == 0 ? nullptr : created;
+    return new WorkerPool(threads);
   }();
   return pool;
 }
 
-// The caller starts one thread, which starts the others: a call that creates the pool pays for
+WorkerPool::WorkerPool(size_t threads) : threads_(threads), shared_(new Shared) {}
+
+// The caller starts one thread, which starts the others: the first call that compiles pays for
 // one thread start, and the rest come up while it walks the directories.
-WorkerPool::WorkerPool(size_t threads) : threads_(threads), shared_(new Shared) {
-  if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::first_thread_main, this))
-    threads_ = 0;
+bool WorkerPool::start() {
+  std::call_once(shared_->start, [this] {
+    shared_->caller_processor = platform::current_processor();
+    if (!platform::start_detached_thread(kWorkerStackBytes, &WorkerPool::first_thread_main, this))
+      threads_ = 0;
+  });
+  return threads_ != 0;
 }
 
 void WorkerPool::first_thread_main(void *pool) {

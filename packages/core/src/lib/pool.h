@@ -1,6 +1,6 @@
 // The process-wide pool of worker threads that compiles files. Created on first use, sized
-// once from VORN_TRANSLATE_NUM_THREADS, never shut down; calls from several JavaScript threads
-// share it, each waiting for its own batch.
+// then from VORN_TRANSLATE_NUM_THREADS, never shut down; its threads start with the first file
+// to compile. Calls from several JavaScript threads share it, each waiting for its own batch.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +25,16 @@ size_t thread_count_from_environment(size_t (*count_processors)());
 
 class WorkerPool {
 public:
-  // The pool, created by the first caller; its threads start in the background. Nullptr only
-  // if no thread could be started.
+  // The pool, created with its size by the first caller. Starts no thread.
   static WorkerPool *get();
+
+  // Starts the threads the first time: the caller pays for one thread start, and the others
+  // come up in the background. False if no thread could start, then and on every later call.
+  bool start();
 
   // Runs job(i) for every i in [0, count) on pool threads, handing out indices one at a time
   // so that a few large files do not hold up a fixed share of the work. Returns when all
-  // have run. `job` must not throw.
+  // have run. `job` must not throw; start() must have returned true.
   void run(size_t count, const std::function<void(size_t)> &job);
 
 private:

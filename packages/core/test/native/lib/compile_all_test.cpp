@@ -123,7 +123,7 @@ TEST(ThreadCountSetting, CountsProcessorsOnlyWhenTheSettingGivesNoCount) {
 
 TEST(WorkerPool, RunsEveryIndexOnceOffTheCallingThread) {
   WorkerPool *pool = WorkerPool::get();
-  ASSERT_NE(pool, nullptr);
+  ASSERT_TRUE(pool->start());
   const size_t count = 5000;
   std::vector<std::atomic<int>> runs(count);
   std::atomic<bool> on_caller{false};
@@ -142,7 +142,7 @@ TEST(WorkerPool, RunsEveryIndexOnceOffTheCallingThread) {
 
 TEST(WorkerPool, ServesBatchesFromSeveralThreadsAtOnce) {
   WorkerPool *pool = WorkerPool::get();
-  ASSERT_NE(pool, nullptr);
+  ASSERT_TRUE(pool->start());
   std::vector<std::thread> callers;
   std::vector<std::vector<int>> slots(6, std::vector<int>(2000, 0));
   for (size_t c = 0; c < slots.size(); ++c) {
