@@ -170,7 +170,7 @@ test('calls from several worker threads at once share the pool correctly', async
 // The worker threads are the native module's own: Linux lists a process's threads in /proc.
 const countsThreads = process.platform === 'linux' && process.env.VORN_TRANSLATE_WASM !== '1';
 
-test('the first call sizes the pool, even one that selects nothing; its threads start with the first file', {
+test('a first call that selects nothing sizes the pool; threads start with the first file', {
   skip: !countsThreads,
 }, () => {
   const root = makeTree({ 'a.ts': source('a'), 'b.ts': source('b') });
