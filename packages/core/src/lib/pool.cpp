@@ -166,8 +166,9 @@ void WorkerPool::thread_main(void *argument) {
   // Without the reserve, arenas use the system allocator: slower to start, not wrong.
   if (!kAddressSanitizer && reserve_arena_memory(kArenaReserveBytes))
     warm_arena_memory(kWarmArenaBytes);
-  // The first call's threads start while it walks: the memory that most files need is mapped
-  // then, instead of page by page under the first files, which a later call does not pay.
+  // The threads start while the first call that compiles walks: the memory that most files
+  // need is mapped then, instead of page by page under the first files, which a later call
+  // does not pay.
   compiler::warm_read_buffer(kWarmReadBytes);
   // Linux wakes a thread on the processor it last ran on while that one looks idle. Threads
   // that start together often end up asleep on the same processor; woken together by the

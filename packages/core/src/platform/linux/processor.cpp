@@ -16,13 +16,13 @@ void rest_on_processor(size_t index, int after) {
   size_t count = size_t(CPU_COUNT(&allowed));
   if (count < 2)
     return;
+  // `after` is -1 or a processor: the walk round begins at the next one and ends within one
+  // turn, since `skip` is below the count of allowed processors.
   size_t skip = index % count;
-  int target = -1;
-  for (int step = 1; step <= CPU_SETSIZE && target < 0; ++step) {
-    int processor = (after + step) % CPU_SETSIZE;
-    if (processor >= 0 && CPU_ISSET(processor, &allowed) && skip-- == 0)
-      target = processor;
-  }
+  int target = after;
+  do
+    target = (target + 1) % CPU_SETSIZE;
+  while (!CPU_ISSET(target, &allowed) || skip-- != 0);
   cpu_set_t only;
   CPU_ZERO(&only);
   CPU_SET(target, &only);
